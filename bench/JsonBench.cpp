@@ -30,6 +30,19 @@ JSONNode MakeSave() {
         level.Set("bonus_found", i % 2 == 0);
         level.Set("score_ratio", 0.5 + i / 4096.0);
         level.Set("theme", words[i % 12]);
+        level.Set("difficulty", i % 3 == 0 ? "relaxed" : "challenging");
+        level.Set("completed_at", "2024-05-" + std::to_string(10 + i % 20) + "T12:34:56Z");
+        JSONNode stats = JSONNode::MakeObject();
+        stats.Set("attempts", 1 + i % 7);
+        stats.Set("shuffles", i % 4);
+        stats.Set("longest_word", words[(i + 3) % 12]);
+        stats.Set("perfect", i % 9 == 0);
+        level.Set("stats", std::move(stats));
+        JSONNode hints = JSONNode::MakeArray();
+        for (int h = 0; h < 8; ++h) {
+            hints.Add(std::string(1, static_cast<char>('A' + (i + h * 7) % 26)));
+        }
+        level.Set("hint_letters", std::move(hints));
         JSONNode found = JSONNode::MakeArray();
         for (int w = 0; w < 30; ++w) {
             found.Add(std::string(words[(i + w) % 12]) + std::to_string(w));

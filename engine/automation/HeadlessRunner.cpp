@@ -13,6 +13,7 @@ HeadlessRunner::HeadlessRunner(Engine& engine, ManualClock& clock, Keyboard& key
     : engine(engine), clock(clock), keyboard(keyboard) {}
 
 void HeadlessRunner::StepFrame() {
+    beforeFrame.Invoke();
     keyboard.BeginFrame();
     clock.Advance(std::chrono::duration<double>(FrameTime));
     engine.Tick(FrameTime);

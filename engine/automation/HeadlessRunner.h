@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/core/Event.h"
+
 namespace engine {
 
 class Engine;
@@ -25,6 +27,10 @@ public:
     Engine& GetEngine() { return engine; }
     ManualClock& Clock() { return clock; }
     Keyboard& Keys() { return keyboard; }
+
+    // Raised at the start of every StepFrame, before the keyboard and the engine move on (input
+    // queues are applied here).
+    Event<> beforeFrame;
 
 private:
     Engine& engine;

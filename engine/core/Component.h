@@ -34,8 +34,9 @@ public:
     bool IsMarkedForDestroy() const { return marked; }
 
     // The routine belongs to this component and stops when it is disabled, deactivated or
-    // destroyed. It runs at once up to its first wait. Refused (logged, empty handle) while the
-    // component is disabled, inactive or being destroyed.
+    // destroyed. It runs at once up to its first wait; once the component is marked for destroy
+    // its routines no longer resume. Refused (logged, empty handle) while the component is
+    // disabled, inactive or being destroyed.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle routine);
     void StopAllRoutines();

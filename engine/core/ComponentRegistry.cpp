@@ -87,7 +87,7 @@ void ComponentRegistry::RunStart(std::int64_t frame) {
             component->startQueued = false; // re-queued by its next OnEnable
             continue;
         }
-        if (component->marked) {
+        if (component->addedFrame >= frame || component->marked) {
             startQueue.push_back(handle);
             continue;
         }

@@ -53,6 +53,7 @@ void Engine::Tick(float realDeltaSeconds) {
         return;
     }
     frameRunning = true;
+    ++creationFrame;
     mainThread.Drain();
 
     fixedLag += time.BeginFrame(realDeltaSeconds);
@@ -73,7 +74,7 @@ void Engine::Tick(float realDeltaSeconds) {
         fixedLag = 0.0;
     }
 
-    registry.RunStart(time.FrameCount());
+    registry.RunStart(creationFrame);
     registry.RunUpdate();
     routines.RunFrame();
     registry.RunLateUpdate();

@@ -112,6 +112,9 @@ private:
     RoutineScheduler routines{time};
     SceneManager scenes{*this};
     double fixedLag = 0.0;
+    // The frame a component is added in; it moves on before the main-thread queue drains, so work
+    // drained at a frame's start counts as that frame's.
+    std::int64_t creationFrame = 0;
     std::size_t liveObjects = 0;
     int callbackDepth = 0;
     bool frameRunning = false;

@@ -190,7 +190,7 @@ void GameObject::Adopt(std::unique_ptr<Component> component, std::uint8_t phases
     component->phases = phases;
     component->gameObject = this;
     component->engine = engine;
-    component->addedFrame = engine->GetTime().FrameCount();
+    component->addedFrame = engine->creationFrame;
     component->marked = marked;
     engine->registry.Add(*component);
     components.push_back(std::move(component));

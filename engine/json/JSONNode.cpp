@@ -152,7 +152,9 @@ JSONNode JSONNode::AdoptMembers(Member* first, Member* last) {
 void JSONNode::ReleaseHeap() noexcept {
     switch (type) {
     case JSONType::String:
-        delete[] longText.data;
+        if (textSize == HeapText) {
+            delete[] longText.data;
+        }
         break;
     case JSONType::Array:
         items.~vector();
@@ -167,7 +169,9 @@ void JSONNode::ReleaseHeap() noexcept {
 
 void JSONNode::SetText(std::string_view value) {
     if (value.size() <= InlineText) {
-        std::memcpy(shortText, value.data(), value.size());
+        if (!value.empty()) { // an empty view may carry a null pointer, which memcpy forbids
+            std::memcpy(shortText, value.data(), value.size());
+        }
         textSize = static_cast<std::uint8_t>(value.size());
     } else {
         char* data = new char[value.size()];
@@ -190,7 +194,8 @@ void JSONNode::CopyFrom(const JSONNode& other) {
         object = new ObjectData(*other.object);
         break;
     default:
-        whole = other.whole;
+        std::memcpy(static_cast<void*>(&whole), static_cast<const void*>(&other.whole),
+                    sizeof whole);
         break;
     }
     type = other.type;

@@ -77,25 +77,31 @@ public:
     bool IsInteger() const { return type == JSONType::Number && integer; }
     bool operator==(std::nullptr_t) const { return IsNull(); }
 
+    // Numbers clamp to the target range (NaN gives 0); a string holding a JSON number (white
+    // space around it allowed) converts; anything else gives 0.
     int AsInt() const;
     std::int64_t AsLong() const;
     double AsDouble() const;
     float AsFloat() const;
+    // true for true, non-zero numbers and the string "true" in any case.
     bool AsBool() const;
+    // Strings as they are, numbers as the writer writes them, "true"/"false"; otherwise "".
     std::string AsString() const;
     // The held string without a copy; empty for non-strings. Valid until the node changes.
     std::string_view AsStringView() const {
         return type == JSONType::String ? TextView() : std::string_view();
     }
 
-    std::size_t Count() const;
+    std::size_t Count() const; // members or items
+    // A missing key, an index out of range or a node of the wrong kind gives a shared null node.
     const JSONNode& operator[](std::string_view key) const;
     const JSONNode& operator[](std::size_t index) const;
     bool HasKey(std::string_view key) const;
     JSONNode* Find(std::string_view key);
     const JSONNode* Find(std::string_view key) const;
 
-    // A node of another kind is replaced by an empty object (Set) or array (Add) first.
+    // Set replaces an existing member in place or appends one; insertion order is kept. A node
+    // of another kind is replaced by an empty object (Set) or array (Add) first.
     JSONNode& Set(std::string key, JSONNode value);
     JSONNode& Add(JSONNode value);
     bool Remove(std::string_view key);
@@ -106,6 +112,8 @@ public:
     // Deep equality: numbers compare by value (1 == 1.0), object members regardless of order.
     bool operator==(const JSONNode& other) const;
 
+    // nullopt for malformed text; error, if given, gets the reason and byte offset. See
+    // JsonReader for the accepted dialect.
     static std::optional<JSONNode> Parse(std::string_view text, std::string* error = nullptr);
 
     // Objects switch from a linear scan to a hash index at this many members.

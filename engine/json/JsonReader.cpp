@@ -227,6 +227,7 @@ std::optional<JSONNode> JsonReader::Read(std::string_view text, std::string* err
     try {
         JsonReader reader(text);
         JSONNode root;
+        reader.SkipSpace();
         bool ok = reader.ParseValue(root, 0);
         if (ok) {
             reader.SkipSpace();
@@ -325,13 +326,13 @@ bool JsonReader::Fail(const char* why, const char* at) {
 }
 
 void JsonReader::SkipSpace() {
-    while (cursor < end && Has(*cursor, Space)) {
+    // Compact text has no white space at all: the first compare settles the common case.
+    while (cursor < end && *cursor <= ' ' && Has(*cursor, Space)) {
         ++cursor;
     }
 }
 
 bool JsonReader::ParseValue(JSONNode& out, int depth) {
-    SkipSpace();
     if (cursor == end) {
         return Fail("expected a value");
     }
@@ -371,7 +372,7 @@ bool JsonReader::ParseLiteral(JSONNode& out) {
 bool JsonReader::ParseNumber(JSONNode& out) {
     const NumberScan scan = ScanNumber(cursor, end);
     if (!scan.last) {
-        return Fail("invalid number");
+        return Fail(*cursor == '-' || IsDigit(*cursor) ? "invalid number" : "unexpected character");
     }
     StoreNumber(out, cursor, scan.last, scan.fractional, scan.digits, scan.magnitude);
     cursor = scan.last;
@@ -423,8 +424,10 @@ bool JsonReader::ParseArray(JSONNode& out, int depth) {
 }
 
 bool JsonReader::ParseItem(JSONNode& out, int depth) {
-    SkipSpace();
-    if (cursor < end && (*cursor == '"' || *cursor == '{' || *cursor == '[')) {
+    if (cursor < end && *cursor == '"') {
+        return ParseStringValue(out);
+    }
+    if (cursor < end && (*cursor == '{' || *cursor == '[')) {
         return ParseValue(out, depth);
     }
     // Numbers, the common case, are scanned once; only other tokens need the bare-token rules.

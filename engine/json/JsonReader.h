@@ -10,9 +10,12 @@
 
 namespace engine {
 
-// Reads RFC 8259 JSON plus one leniency kept for old saves: inside arrays, a bare token that is
-// not a number or literal reads as a string ([A,B] is two strings). A lone UTF-16 surrogate in
-// a \u escape is malformed. Nesting deeper than MaxDepth fails instead of exhausting the stack.
+// Reads RFC 8259 JSON plus one leniency kept for old saves: inside arrays, a bare token (up to
+// ',', ']' or white space, without any of "{}[:) that is not a number or literal reads as a
+// string, so [A,B] is two strings. A lone UTF-16 surrogate in a \u escape is malformed. Integers
+// that fit 64 bits stay exact, other numbers become doubles, clamped to the largest finite double
+// (or 0 when too small). A repeated key keeps its first position and its last value. Nesting
+// deeper than MaxDepth fails instead of exhausting the stack.
 class JsonReader {
 public:
     static constexpr int MaxDepth = 512;
@@ -25,7 +28,7 @@ private:
     explicit JsonReader(std::string_view text)
         : start(text.data()), cursor(text.data()), end(text.data() + text.size()) {}
 
-    // Each Parse* fills a node that is still null.
+    // Each Parse* fills a node that is still null, starting at a non-space character.
     bool ParseValue(JSONNode& out, int depth);
     bool ParseArray(JSONNode& out, int depth);
     bool ParseObject(JSONNode& out, int depth);

@@ -2,14 +2,17 @@
 
 #include "engine/json/JSONNode.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
-// Compact JSON text: no white space, object members in insertion order. With addQuoteEscapes the
-// text comes out escaped for embedding inside a JSON string: every '"' it emits becomes \" and
-// every backslash \\, so {"a":"b"} is written {\"a\":\"b\"}.
+// Compact JSON text: no white space, object members in insertion order, doubles in the shortest
+// form that reads back to the same value (NaN and infinities, which JSON lacks, as 0), control
+// characters escaped, UTF-8 as is. With addQuoteEscapes the text comes out escaped for embedding
+// inside a JSON string: every '"' it emits becomes \" and every backslash \\, so {"a":"b"} is
+// written {\"a\":\"b\"}.
 std::string ConvertToJsonString(const JSONNode& data, bool addQuoteEscapes);
 
 class JsonWriter {

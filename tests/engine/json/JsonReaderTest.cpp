@@ -123,6 +123,23 @@ TEST(JsonReaderTest, DeepNestingFailsWithoutCrashing) {
     EXPECT_FALSE(JSONNode::Parse(std::string(513, '[') + std::string(513, ']')));
 }
 
+TEST(JsonReaderTest, LargeObjectsKeepOrderAndTheLastRepeatedValue) {
+    std::string text = "{";
+    for (int i = 0; i < 40; ++i) {
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    }
+    text += "\"k3\":\"again\",\"k39\":[1]}";
+    const auto node = JSONNode::Parse(text);
+    ASSERT_TRUE(node);
+    ASSERT_EQ(node->Count(), 40u);
+    EXPECT_EQ((*node)["k3"].AsString(), "again");
+    EXPECT_EQ((*node)["k39"].Count(), 1u);
+    EXPECT_EQ((*node)["k20"].AsInt(), 20);
+    EXPECT_EQ(node->Members()[3].first, "k3");
+    EXPECT_EQ(node->Members()[39].first, "k39");
+    EXPECT_FALSE(node->HasKey("k40"));
+}
+
 TEST(JsonReaderTest, BareArrayTokensReadAsStrings) {
     const ValidCase cases[] = {
         {"[A,B,C]", "[\"A\",\"B\",\"C\"]"},

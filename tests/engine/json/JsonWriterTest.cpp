@@ -76,7 +76,7 @@ JSONNode RandomTree(std::mt19937& random, int depth) {
     case 4:
     case 5: {
         std::string text;
-        for (unsigned i = random() % 12; i > 0; --i) {
+        for (unsigned i = random() % 40; i > 0; --i) { // past the inline size too
             text.push_back(static_cast<char>(random() % 256));
         }
         return JSONNode(std::move(text));
