@@ -6,6 +6,7 @@
 
 #include "engine/automation/AutomationDriver.h"
 #include "engine/automation/HeadlessRunner.h"
+#include "engine/automation/UiCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Keyboard.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/PosixFileSystem.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
+#include "engine/ui/UISystem.h"
 #include "program/SceneList.h"
 
 namespace glyphgarden {
@@ -41,6 +43,7 @@ struct GlyphGardenApp::Parts {
     engine::DeviceInfo device;
     engine::Keyboard keyboard;
     std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::UISystem> ui; // layout and pointer input; goes before the engine
     std::unique_ptr<engine::HeadlessRunner> runner;
     std::unique_ptr<engine::AutomationDriver> driver;
     bool shutDown = false;
@@ -82,8 +85,12 @@ bool GlyphGardenApp::Boot(std::string* error) {
     services.Provide<engine::DeviceInfo>(&p.device);
     services.Provide<engine::Keyboard>(&p.keyboard);
 
+    // Before anything else subscribes to OnDraw: layouts are rebuilt ahead of drawing.
+    p.ui = std::make_unique<engine::UISystem>(*p.engine);
+
     p.runner = std::make_unique<engine::HeadlessRunner>(*p.engine, *p.clock, p.keyboard);
     p.driver = std::make_unique<engine::AutomationDriver>(*p.runner);
+    engine::AddUiCommands(*p.driver, *p.runner, *p.ui);
     p.driver->onPause = [this](bool paused) {
         if (paused) {
             parts->preferences->Save();

@@ -1,45 +1,49 @@
 #include "program/SceneList.h"
 
-#include "app/SaveManager.h"
+#include "app/ConsentScene.h"
+#include "app/GameSceneShell.h"
+#include "app/MenuScene.h"
 #include "app/ScenesEnum.h"
+#include "app/ShellParts.h"
 #include "app/loading.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 
+#include <memory>
+
 namespace glyphgarden {
 
 namespace {
 
-// Every scene carries the long-lived services, so any scene can be the first one loaded (tests and
-// the automation driver load scenes directly); later copies remove themselves.
-void AddServiceObjects(engine::Scene& scene) {
-    scene.CreateObject("SaveManager").AddComponent<Larkspur::SaveManager>();
+int Number(ScenesEnum scene) {
+    return static_cast<int>(scene);
 }
-
-// Scenes whose content the game and shell code fill in; until then each holds its services and a
-// root named after the scene.
-void AddPlaceholder(engine::Scene& scene) {
-    AddServiceObjects(scene);
-    scene.CreateObject(scene.Name());
-}
-
-int Number(ScenesEnum scene) { return static_cast<int>(scene); }
 
 } // namespace
 
 void SceneList::RegisterAll(engine::SceneManager& scenes) {
-    scenes.Register(Number(ScenesEnum::Menu), "AppodealDemo", AddPlaceholder);
-    scenes.Register(Number(ScenesEnum::Game1), "TileStack", AddPlaceholder);
-    scenes.Register(Number(ScenesEnum::Game2), "Rimlink", AddPlaceholder);
-    scenes.Register(Number(ScenesEnum::Game3), "LetterMaze", AddPlaceholder);
-    scenes.Register(Number(ScenesEnum::Game4), "PhotoClue", AddPlaceholder);
-    scenes.Register(Number(ScenesEnum::Themes), "Themes", AddPlaceholder);
-    scenes.Register(StartupScene, StartupSceneName, [](engine::Scene& scene) {
-        AddServiceObjects(scene);
+    // One context for the run: the debug switch's state is shared by every scene.
+    auto context = std::make_shared<ShellParts::Context>();
+    const auto game = [context](const char* title) {
+        return [context, title](engine::Scene& scene) {
+            GameSceneShell::Build(scene, *context, title);
+        };
+    };
+    scenes.Register(Number(ScenesEnum::Menu), "AppodealDemo",
+                    [context](engine::Scene& scene) { MenuScene::Build(scene, *context); });
+    scenes.Register(Number(ScenesEnum::Game1), "TileStack", game("Tile Stack"));
+    scenes.Register(Number(ScenesEnum::Game2), "Rimlink", game("Rim Link"));
+    scenes.Register(Number(ScenesEnum::Game3), "LetterMaze", game("Letter Maze"));
+    scenes.Register(Number(ScenesEnum::Game4), "PhotoClue", game("Photo Clue"));
+    scenes.Register(Number(ScenesEnum::Themes), "Themes", game("Themes"));
+    scenes.Register(StartupScene, StartupSceneName, [context](engine::Scene& scene) {
+        // Every scene carries the services, so any one of them can be loaded first.
+        ShellParts::AddServices(scene, *context);
         scene.CreateObject("Loading").AddComponent<loading>();
     });
-    scenes.Register(ConsentScene, "GDPR", AddPlaceholder);
+    scenes.Register(ConsentScene, "GDPR",
+                    [context](engine::Scene& scene) { ::ConsentScene::Build(scene, *context); });
 }
 
 } // namespace glyphgarden
