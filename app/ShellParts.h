@@ -68,7 +68,7 @@ public:
         return frame.root->AddComponentWith<T>([&](T& popup) { ConfigurePopup(popup, frame); });
     }
     static void ConfigurePopup(Larkspur::Popup& popup, const PopupFrame& frame);
-    // A button in the frame's row; `slot` 0 or 1 of `slots` buttons side by side.
+    // Button number `slot` (from 0) of `slots` side by side in the frame's row.
     static engine::Button& AddPopupButton(const PopupFrame& frame, std::string name,
                                           std::string_view label, bool primary, int slot,
                                           int slots);

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "app/AppAutomation.h"
 #include "engine/automation/AutomationDriver.h"
 #include "engine/automation/HeadlessRunner.h"
 #include "engine/automation/UiCommands.h"
@@ -91,6 +92,7 @@ bool GlyphGardenApp::Boot(std::string* error) {
     p.runner = std::make_unique<engine::HeadlessRunner>(*p.engine, *p.clock, p.keyboard);
     p.driver = std::make_unique<engine::AutomationDriver>(*p.runner);
     engine::AddUiCommands(*p.driver, *p.runner, *p.ui);
+    AddAppState(*p.driver);
     p.driver->onPause = [this](bool paused) {
         if (paused) {
             parts->preferences->Save();
@@ -114,13 +116,29 @@ int GlyphGardenApp::RunHeadless(std::istream& in, std::ostream& out) {
 }
 
 int GlyphGardenApp::RunDemo(std::ostream& out) {
+    // A first launch: consent, the menu, the quit popup, a game and back.
     const std::vector<std::string> script = {
-        R"({"cmd":"step","frames":2})",   R"({"cmd":"state"})",
-        R"({"cmd":"load","scene":0})",    R"({"cmd":"find","path":"AppodealDemo"})",
-        R"({"cmd":"load","scene":3})",    R"({"cmd":"wait","seconds":1.5})",
-        R"({"cmd":"key","key":"escape"})", R"({"cmd":"pause","paused":true})",
-        R"({"cmd":"pause","paused":false})", R"({"cmd":"load","scene":"AppodealDemo"})",
-        R"({"cmd":"state"})",             R"({"cmd":"quit"})",
+        R"({"cmd":"step","frames":2})",
+        R"({"cmd":"state"})",
+        R"({"cmd":"tap","path":"ConsentYes"})",
+        R"({"cmd":"tap","path":"ConsentClose"})",
+        R"({"cmd":"wait","seconds":0.5})",
+        R"({"cmd":"state"})",
+        R"({"cmd":"find","path":"Game1Button"})",
+        R"({"cmd":"key","key":"escape"})",
+        R"({"cmd":"wait","seconds":0.5})",
+        R"({"cmd":"state"})",
+        R"({"cmd":"key","key":"escape"})",
+        R"({"cmd":"wait","seconds":0.5})",
+        R"({"cmd":"tap","path":"Game1Button"})",
+        R"({"cmd":"wait","seconds":0.5})",
+        R"({"cmd":"state"})",
+        R"({"cmd":"tap","path":"BackButton"})",
+        R"({"cmd":"wait","seconds":0.5})",
+        R"({"cmd":"pause","paused":true})",
+        R"({"cmd":"pause","paused":false})",
+        R"({"cmd":"state"})",
+        R"({"cmd":"quit"})",
     };
     for (const std::string& line : script) {
         out << "> " << line << '\n' << "< " << Command(line) << '\n';

@@ -214,6 +214,10 @@ std::string AutomationDriver::HandleLine(std::string_view line) {
         reply = Reply::Failure("the app has quit");
     } else {
         reply = it->second(*command);
+        // The app asked to end (its quit control): quit as the command would, after replying.
+        if (runner.GetEngine().QuitRequested()) {
+            Quit();
+        }
     }
     JSONNode out = JSONNode::MakeObject();
     out.Set("ok", JSONNode(reply.ok));

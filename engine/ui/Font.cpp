@@ -18,7 +18,9 @@ std::unique_ptr<Font> Font::Open(FT_LibraryRec_* library, const std::filesystem:
         return nullptr;
     }
     if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
-        Log::Error("Font", "'" + path.string() + "' is not a scalable font");
+        std::string message = path.string();
+        message += " is not a scalable font";
+        Log::Error("Font", message);
         FT_Done_Face(face);
         return nullptr;
     }
