@@ -1,10 +1,11 @@
-#include "app/AppAutomation.h"
 #include "app/GDPR.h"
 #include "engine/automation/AutomationDriver.h"
 #include "engine/automation/ObjectFinder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/json/JSONNode.h"
+#include "engine/json/Base64.h"
+#include "engine/platform/PosixFileSystem.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -32,7 +33,6 @@ protected:
         app = std::make_unique<glyphgarden::GlyphGardenApp>(options);
         std::string error;
         ASSERT_TRUE(app->Boot(&error)) << error;
-        AddAppState(app->Driver());
         Command(R"({"cmd":"step","frames":3})");
     }
 
@@ -114,6 +114,22 @@ TEST_F(AppFlowTest, EscapeOnTheMenuOpensQuitAndASecondEscapeClosesIt) {
     EXPECT_EQ(open[0].AsString(), "quit");
     Command(R"({"cmd":"key","key":"escape"})");
     EXPECT_EQ(State()["popups"].Count(), 0u);
+}
+
+TEST_F(AppFlowTest, AFreshWalletHolds200AndQuitWritesItEncoded) {
+    Launch();
+    Click("ConsentYes");
+    Click("ConsentClose");
+    EXPECT_EQ(State()["coins"].AsInt(), 200);
+    EXPECT_EQ(Command(R"({"cmd":"find","path":"CoinsText"})")["text"].AsString(), "200");
+    Command(R"({"cmd":"quit"})");
+
+    engine::PosixFileSystem files;
+    const auto text = files.ReadAll(folder.Path() / "coins_manager.json");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(engine::Base64Decode(*text).value_or("not base64"), R"({"coins_manager":{"num_coins":200}})");
+    engine::Preferences prefs(files, folder.Path() / "preferences.json");
+    EXPECT_EQ(prefs.GetInt("save_coins_manager"), 1);
 }
 
 TEST_F(AppFlowTest, TheQuitPopupsConfirmAsksTheAppToEnd) {

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/render/Letterbox.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Color.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Graphic;
+class Image;
+class MeshGraphic;
+class SpriteCache;
+class Text;
+class TextCache;
+struct Rect;
+
+// Draws the UI with an SDL renderer (a window's, or a software one on an offscreen surface): the
+// canvas letterboxed in the output, graphics in draw-list order, scroll views clipped. Images
+// draw their named sprite (see SpriteGenerator) or a picture file, tinted by their colour and
+// faded by their alpha; texts draw their laid-out lines with SDL_ttf; mesh graphics draw their
+// triangles. A pressed button's target graphic draws darker.
+//
+// Sprite names ending in ".png", ".jpg" or ".jpeg" are picture files: absolute paths as they are,
+// relative ones inside the content folder (the engine's Resources service).
+class SdlRenderer final : public Renderer {
+public:
+    // `renderer` is not owned and must outlive this object.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Draw, then Present.
+    void Render(Engine& engine) override;
+    // Draws the frame into the output without showing it (layout must be done).
+    void Draw(Engine& engine);
+    void Present();
+    std::int64_t FrameCount() const override { return frames; }
+
+    // The letterbox for the renderer's current output size.
+    Letterbox CurrentLetterbox() const;
+
+    // The colour of the bars around the canvas.
+    Color barColor = Color::FromHex("#12301F");
+    // Pressed buttons' graphics are multiplied by this.
+    float pressedShade = 0.8f;
+
+    struct Stats {
+        std::size_t items = 0;     // graphics in the draw list
+        std::size_t drawCalls = 0; // SDL draw calls
+        std::size_t spriteTextures = 0, textTextures = 0, textureBytes = 0;
+    };
+    const Stats& LastFrame() const { return stats; }
+
+private:
+    struct Affine;
+    struct Paint;
+    void DrawImage(Image& image, const Paint& paint);
+    void DrawText(Text& text, const Paint& paint);
+    void DrawMesh(MeshGraphic& mesh, const Paint& paint);
+    // One textured (or, without a texture, filled) piece in the graphic's local space.
+    void DrawPiece(SDL_Texture* texture, float srcX, float srcY, float srcW, float srcH,
+                   int textureW, int textureH, const Rect& local, const Affine& affine,
+                   const Paint& paint);
+    bool ApplyClip(const std::optional<Rect>& clip);
+    void CollectPressed(Engine& engine);
+
+    SDL_Renderer* renderer;
+    std::unique_ptr<SpriteCache> sprites;
+    std::unique_ptr<TextCache> texts;
+    Letterbox letterbox;
+    std::unordered_set<const Graphic*> pressed;
+    std::unordered_set<std::string> unknownSprites;
+    std::string contentDir;
+    Stats stats;
+    std::int64_t frames = 0;
+};
+
+} // namespace engine
