@@ -5,6 +5,7 @@
 #include "app/SoundIds.h"
 #include "app/SoundManager.h"
 #include "app/UIAnimation.h"
+#include "app/UiFactory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
@@ -52,13 +53,7 @@ void CoinAnimationManager::Awake() {
 }
 
 engine::GameObject* CoinAnimationManager::MakeDefaultCoin() {
-    engine::GameObject& coin = GetGameObject().CreateChild("coin");
-    auto& image = coin.AddComponent<engine::Image>();
-    image.sprite = "coin";
-    image.color = engine::Color::FromHex("#F6C445");
-    image.raycastTarget = false;
-    image.Rect().sizeDelta = {72, 72};
-    return &coin;
+    return &Larkspur::UiFactory::Coin(GetGameObject());
 }
 
 void CoinAnimationManager::SetCoinsText(int value) {

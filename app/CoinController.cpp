@@ -4,6 +4,7 @@
 #include "app/SoundIds.h"
 #include "app/SoundManager.h"
 #include "app/UIAnimation.h"
+#include "app/UiFactory.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
@@ -48,13 +49,7 @@ Larkspur::ObjectPool& CoinController::Pool() {
 }
 
 engine::GameObject* CoinController::MakeDefaultCoin() {
-    engine::GameObject& coin = GetGameObject().CreateChild("coin");
-    auto& image = coin.AddComponent<engine::Image>();
-    image.sprite = "coin";
-    image.color = engine::Color::FromHex("#F6C445");
-    image.raycastTarget = false;
-    image.Rect().sizeDelta = {72, 72};
-    return &coin;
+    return &Larkspur::UiFactory::Coin(GetGameObject());
 }
 
 void CoinController::SetCoinsText(int coins) {

@@ -6,22 +6,6 @@
 
 namespace Larkspur {
 
-namespace {
-
-// Moves the object keeping its local placement values.
-void MoveUnder(engine::GameObject& object, engine::GameObject* newParent) {
-    if (newParent == nullptr || object.Parent() == newParent) {
-        return;
-    }
-    if (auto* rect = object.GetComponent<engine::RectTransform>()) {
-        rect->SetParent(newParent, false);
-    } else {
-        object.SetParent(newParent);
-    }
-}
-
-} // namespace
-
 ObjectPool::ObjectPool(ObjectTemplate objectTemplate, int initialSize, engine::GameObject* parent,
                        PoolBehaviour poolBehaviour)
     : objectTemplate(std::move(objectTemplate)), parent(parent), poolBehaviour(poolBehaviour) {
@@ -91,7 +75,7 @@ engine::GameObject* ObjectPool::GetObject(engine::GameObject& newParent) {
 engine::GameObject* ObjectPool::GetObject(engine::GameObject& newParent, bool& instantiated) {
     engine::GameObject* object = GetObject(instantiated);
     if (object != nullptr) {
-        MoveUnder(*object, &newParent);
+        engine::RectTransform::MoveUnder(*object, &newParent);
     }
     return object;
 }
@@ -111,7 +95,7 @@ void ObjectPool::HandOut(PoolObject& marker) {
 
 void ObjectPool::TakeBack(PoolObject& marker) {
     engine::GameObject& object = marker.GetGameObject();
-    MoveUnder(object, parent.Get());
+    engine::RectTransform::MoveUnder(object, parent.Get());
     if (poolBehaviour == PoolBehaviour::FadingGroup) {
         if (engine::FadingGroup* group = marker.fadingGroup.Get()) {
             group->alpha = 0;

@@ -117,4 +117,14 @@ engine::GameObject& UiFactory::Card(engine::GameObject& parent, std::string name
     return card;
 }
 
+engine::GameObject& UiFactory::Coin(engine::GameObject& parent) {
+    engine::GameObject& coin = parent.CreateChild("coin");
+    auto& image = coin.AddComponent<engine::Image>();
+    image.sprite = "coin";
+    image.color = Hex(SunYellow);
+    image.raycastTarget = false;
+    image.Rect().sizeDelta = {72, 72};
+    return coin;
+}
+
 } // namespace Larkspur

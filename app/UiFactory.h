@@ -71,6 +71,8 @@ public:
     // A cream card (radius 36) over its soft shadow: children "Shadow" and "Face" (the image that
     // takes taps); add content after them. Place the returned object.
     static engine::GameObject& Card(engine::GameObject& parent, std::string name);
+    // The flying coin the coin displays copy when their scene gives them no template.
+    static engine::GameObject& Coin(engine::GameObject& parent);
 };
 
 } // namespace Larkspur

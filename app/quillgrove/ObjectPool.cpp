@@ -20,19 +20,12 @@ engine::GameObject* ObjectPool::MakeCopy() {
         engine::Log::Error("ObjectPool", "The pool's template made no object.");
         return nullptr;
     }
-    if (engine::GameObject* container = parent.Get();
-        container != nullptr && copy->Parent() != container) {
-        if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
-            rect->SetParent(container, false);
-        } else {
-            copy->SetParent(container);
-        }
-    }
+    engine::RectTransform::MoveUnder(*copy, parent.Get());
     instantiatedObjects.push_back(copy);
     return copy;
 }
 
-engine::GameObject* ObjectPool::GetObject() {
+engine::GameObject* ObjectPool::FirstInactive() {
     std::erase_if(instantiatedObjects, [](const engine::Handle<engine::GameObject>& object) {
         return !object || object->IsMarkedForDestroy();
     });
@@ -41,7 +34,12 @@ engine::GameObject* ObjectPool::GetObject() {
             return object.Get();
         }
     }
-    return MakeCopy();
+    return nullptr;
+}
+
+engine::GameObject* ObjectPool::GetObject() {
+    engine::GameObject* object = FirstInactive();
+    return object != nullptr ? object : MakeCopy();
 }
 
 void ObjectPool::ReturnAllObjectsToPool() {

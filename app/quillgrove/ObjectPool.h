@@ -27,8 +27,11 @@ public:
     // Deactivates every object; they stay where they are.
     void ReturnAllObjectsToPool();
 
-private:
+protected:
+    // A new copy under `parent`, recorded in creation order; null when the template makes none.
     engine::GameObject* MakeCopy();
+    // The first object that is not active, dropping the ones destroyed meanwhile.
+    engine::GameObject* FirstInactive();
 };
 
 } // namespace Larkspur::Quillgrove

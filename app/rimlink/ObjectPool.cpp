@@ -1,5 +1,6 @@
 #include "app/rimlink/ObjectPool.h"
 
+#include "app/ObjectPool.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 
@@ -7,52 +8,8 @@
 
 namespace Rimlink {
 
-namespace {
-
-void MoveUnder(engine::GameObject& object, engine::GameObject* newParent) {
-    if (newParent == nullptr || object.Parent() == newParent) {
-        return;
-    }
-    if (auto* rect = object.GetComponent<engine::RectTransform>()) {
-        rect->SetParent(newParent, false);
-    } else {
-        object.SetParent(newParent);
-    }
-}
-
-} // namespace
-
-ObjectPool::ObjectPool(ObjectTemplate objectTemplate, int initialSize, engine::GameObject* parent)
-    : objectTemplate(std::move(objectTemplate)), parent(parent) {
-    for (int i = 0; i < initialSize; ++i) {
-        if (engine::GameObject* copy = MakeCopy()) {
-            copy->SetActive(false);
-        }
-    }
-}
-
-engine::GameObject* ObjectPool::MakeCopy() {
-    engine::GameObject* copy = objectTemplate ? objectTemplate() : nullptr;
-    if (copy == nullptr) {
-        engine::Log::Error("ObjectPool", "The pool's template made no object.");
-        return nullptr;
-    }
-    MoveUnder(*copy, parent.Get());
-    instantiatedObjects.push_back(copy);
-    return copy;
-}
-
 engine::GameObject* ObjectPool::GetObject() {
-    std::erase_if(instantiatedObjects, [](const engine::Handle<engine::GameObject>& object) {
-        return !object || object->IsMarkedForDestroy();
-    });
-    engine::GameObject* chosen = nullptr;
-    for (const engine::Handle<engine::GameObject>& object : instantiatedObjects) {
-        if (!object->ActiveSelf()) {
-            chosen = object.Get();
-            break;
-        }
-    }
+    engine::GameObject* chosen = FirstInactive();
     if (chosen == nullptr) {
         chosen = MakeCopy();
     }
@@ -71,15 +28,7 @@ void ObjectPool::ReturnObjectToPool(engine::GameObject& object) {
         return;
     }
     object.SetActive(false);
-    MoveUnder(object, parent.Get());
-}
-
-void ObjectPool::ReturnAllObjectsToPool() {
-    for (const engine::Handle<engine::GameObject>& object : instantiatedObjects) {
-        if (object) {
-            object->SetActive(false);
-        }
-    }
+    engine::RectTransform::MoveUnder(object, parent.Get());
 }
 
 void ObjectPool::DestroyAllObjects() {
@@ -93,12 +42,7 @@ void ObjectPool::DestroyAllObjects() {
 
 engine::GameObject& ObjectPool::CreatePoolContainer(engine::GameObject& containerParent,
                                                     std::string name) {
-    engine::GameObject& container = containerParent.CreateChild(std::move(name));
-    container.SetActive(false);
-    if (containerParent.GetComponent<engine::RectTransform>() != nullptr) {
-        container.AddComponent<engine::RectTransform>();
-    }
-    return container;
+    return Larkspur::ObjectPool::CreatePoolContainer(containerParent, std::move(name));
 }
 
 } // namespace Rimlink

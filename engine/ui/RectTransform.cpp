@@ -246,6 +246,17 @@ void RectTransform::RotateAround(Vector2 screenPoint, float degrees) {
     SetScreenPosition(WorldToScreen(moved));
 }
 
+void RectTransform::MoveUnder(GameObject& object, GameObject* newParent) {
+    if (newParent == nullptr || object.Parent() == newParent) {
+        return;
+    }
+    if (auto* rect = object.GetComponent<RectTransform>()) {
+        rect->SetParent(newParent, false);
+    } else {
+        object.SetParent(newParent);
+    }
+}
+
 void RectTransform::SetParent(GameObject* parent, bool keepScreenPlacement, int siblingIndex) {
     GameObject& self = GetGameObject();
     RectTransform* oldParent = ParentRect();

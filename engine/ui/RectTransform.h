@@ -68,6 +68,9 @@ public:
     // Re-parents the object (null = scene root). keepScreenPlacement keeps its position, size,
     // rotation and scale on screen by adjusting the local values; otherwise the local values stay.
     void SetParent(GameObject* parent, bool keepScreenPlacement, int siblingIndex = -1);
+    // Moves any object under `newParent` keeping its local values (through SetParent when it has
+    // a RectTransform, so layouts hear of it). Nothing happens when it is already there.
+    static void MoveUnder(GameObject& object, GameObject* newParent);
 
     // Queues one layout pass for the nearest layout container before drawing (no-op without one).
     void MarkLayoutDirty();
