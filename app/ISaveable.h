@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/json/JSONNode.h"
+
+#include <string>
 
 namespace Larkspur {
 

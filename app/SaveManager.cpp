@@ -1,7 +1,5 @@
 #include "app/SaveManager.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,6 +8,8 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+
+#include <algorithm>
 
 namespace Larkspur {
 
@@ -126,7 +126,8 @@ std::optional<engine::JSONNode> SaveManager::ReadFile(std::string_view key) {
         return parsed.has_value();
     });
     if (!parsed) {
-        engine::Log::Warning(Tag, "No usable save for " + std::string(key) + "; starting from defaults.");
+        engine::Log::Warning(Tag, "No usable save for " + std::string(key) +
+                                      "; starting from defaults.");
     }
     return parsed;
 }
@@ -153,23 +154,29 @@ std::optional<engine::JSONNode> SaveManager::ParseSaveText(std::string_view key,
     return decoded();
 }
 
-std::string SaveManager::MarkerKey(std::string_view key) { return "save_" + std::string(key); }
+std::string SaveManager::MarkerKey(std::string_view key) {
+    return "save_" + std::string(key);
+}
 
-std::string SaveManager::EncryptString(std::string_view text) { return engine::Base64Encode(text); }
+std::string SaveManager::EncryptString(std::string_view text) {
+    return engine::Base64Encode(text);
+}
 
 std::optional<std::string> SaveManager::DecryptString(std::string_view text) {
     return engine::Base64Decode(text);
 }
 
-bool SaveManager::IsTheInstance() const { return Exists() && Instance() == this; }
+bool SaveManager::IsTheInstance() const {
+    return Exists() && Instance() == this;
+}
 
 void SaveManager::Start() {
     if (!IsTheInstance()) {
         GetGameObject().Destroy();
         return;
     }
-    connections += GetEngine().Scenes().OnSceneUnloaded.Add(
-        [this](int, const std::string&) { Save(); });
+    connections +=
+        GetEngine().Scenes().OnSceneUnloaded.Add([this](int, const std::string&) { Save(); });
     GetGameObject().DontDestroyOnLoad();
     StartRoutine(SaveTimer());
     if (engine::Scene* scene = GetEngine().Scenes().ActiveScene()) {

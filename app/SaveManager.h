@@ -1,10 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "app/ISaveable.h"
 #include "app/SingletonComponent.h"
 #include "engine/core/Event.h"
@@ -12,6 +7,11 @@
 #include "engine/core/Routine.h"
 #include "engine/json/JSONNode.h"
 #include "engine/platform/AtomicFile.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 class FileSystem;

@@ -1,6 +1,7 @@
 #pragma once
 
-// The shared text helpers under the names the app code uses; the engine holds the one implementation.
+// The shared text helpers under the names the app code uses; the engine holds the one
+// implementation.
 #include "engine/json/Base64.h"
 #include "engine/json/JSONNode.h"
 #include "engine/json/JsonWriter.h"

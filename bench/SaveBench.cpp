@@ -1,11 +1,11 @@
 // One Save() of the store with the app's nine save files, one of them a 1,000-record game save.
-#include <benchmark/benchmark.h>
-
 #include "app/SaveManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "support/EngineHarness.h"
 #include "support/SaveProbe.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -14,17 +14,19 @@ void BM_SaveNineSaveables(benchmark::State& state) {
     testing_support::EngineHarness harness;
     harness.builder = [&](engine::Scene& scene) {
         auto& store = scene.CreateObject("SaveManager").AddComponent<Larkspur::SaveManager>();
-        store.durability = durable ? engine::WriteDurability::Durable : engine::WriteDurability::Fast;
+        store.durability =
+            durable ? engine::WriteDurability::Durable : engine::WriteDurability::Fast;
     };
     harness.LoadScene(0);
     auto* store = Larkspur::SaveManager::Instance();
     engine::Scene& scene = *harness.Engine().Scenes().ActiveScene();
-    const char* ids[] = {"coins_manager",  "sound_manager",  "theme_manager",
+    const char* ids[] = {"coins_manager",      "sound_manager",      "theme_manager",
                          "daily_gift_manager", "mobile_ads_manager", "Game_1_Manager",
-                         "Game_2_Manager", "Game_3_Manager", "Game_4_Manager"};
+                         "Game_2_Manager",     "Game_3_Manager",     "Game_4_Manager"};
     for (const char* id : ids) {
         const int records = std::string(id) == "Game_3_Manager" ? 1000 : 5;
-        store->Register(&scene.CreateObject(id).AddComponent<testing_support::SaveProbe>(id, records));
+        store->Register(
+            &scene.CreateObject(id).AddComponent<testing_support::SaveProbe>(id, records));
     }
     for (auto _ : state) {
         benchmark::DoNotOptimize(store->Save());

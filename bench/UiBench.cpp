@@ -1,8 +1,4 @@
 // UI costs: rebuilding the layout of a scroll list, and one headless frame of the menu scene.
-#include <benchmark/benchmark.h>
-
-#include <string>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -18,6 +14,9 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "program/GlyphGardenApp.h"
 #include "support/TempFolder.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
 
 namespace {
 
@@ -41,7 +40,8 @@ void BM_ScrollListLayoutRebuild(benchmark::State& state) {
     list.controlChildHeight = true;
     list.controlChildWidth = true;
     list.childForceExpandHeight = false;
-    content.AddComponent<engine::SizeFitter>().verticalFit = engine::SizeFitter::FitMode::PreferredSize;
+    content.AddComponent<engine::SizeFitter>().verticalFit =
+        engine::SizeFitter::FitMode::PreferredSize;
     scroll.content = &contentRect;
     for (int i = 0; i < count; ++i) {
         engine::GameObject& row = content.CreateChild("Row" + std::to_string(i));

@@ -1,10 +1,10 @@
 #include "program/CommandLine.h"
 
+#include "engine/platform/Clock.h"
+
 #include <charconv>
 #include <functional>
 #include <map>
-
-#include "engine/platform/Clock.h"
 
 namespace glyphgarden {
 

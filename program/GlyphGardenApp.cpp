@@ -1,9 +1,5 @@
 #include "program/GlyphGardenApp.h"
 
-#include <iostream>
-#include <random>
-#include <vector>
-
 #include "app/AppAutomation.h"
 #include "engine/automation/AutomationDriver.h"
 #include "engine/automation/HeadlessRunner.h"
@@ -19,6 +15,10 @@
 #include "engine/platform/Resources.h"
 #include "engine/ui/UISystem.h"
 #include "program/SceneList.h"
+
+#include <iostream>
+#include <random>
+#include <vector>
 
 namespace glyphgarden {
 
@@ -53,7 +53,9 @@ struct GlyphGardenApp::Parts {
 GlyphGardenApp::GlyphGardenApp(AppOptions options)
     : options(std::move(options)), parts(std::make_unique<Parts>()) {}
 
-GlyphGardenApp::~GlyphGardenApp() { Shutdown(); }
+GlyphGardenApp::~GlyphGardenApp() {
+    Shutdown();
+}
 
 bool GlyphGardenApp::Boot(std::string* error) {
     Parts& p = *parts;
@@ -68,8 +70,8 @@ bool GlyphGardenApp::Boot(std::string* error) {
         *error = "no content folder at " + content.string();
         return false;
     }
-    p.preferences =
-        std::make_unique<engine::Preferences>(p.fileSystem, p.paths->DataDir() / "preferences.json");
+    p.preferences = std::make_unique<engine::Preferences>(p.fileSystem,
+                                                          p.paths->DataDir() / "preferences.json");
     p.resources = std::make_unique<engine::Resources>(p.fileSystem, content);
     p.clock = std::make_unique<engine::ManualClock>(
         options.clock.value_or(std::chrono::system_clock::now()));
@@ -105,11 +107,17 @@ bool GlyphGardenApp::Boot(std::string* error) {
     return true;
 }
 
-std::string GlyphGardenApp::Command(const std::string& line) { return parts->driver->HandleLine(line); }
+std::string GlyphGardenApp::Command(const std::string& line) {
+    return parts->driver->HandleLine(line);
+}
 
-engine::Engine& GlyphGardenApp::GetEngine() { return *parts->engine; }
+engine::Engine& GlyphGardenApp::GetEngine() {
+    return *parts->engine;
+}
 
-engine::AutomationDriver& GlyphGardenApp::Driver() { return *parts->driver; }
+engine::AutomationDriver& GlyphGardenApp::Driver() {
+    return *parts->driver;
+}
 
 int GlyphGardenApp::RunHeadless(std::istream& in, std::ostream& out) {
     return parts->driver->Run(in, out);
@@ -159,7 +167,8 @@ void GlyphGardenApp::Shutdown() {
 }
 
 int RunGlyphGarden(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
-    const CommandLineResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const CommandLineResult parsed =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {
         err << "glyphgarden: " << parsed.error << '\n';
         return 2;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "program/CommandLine.h"
+
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "program/CommandLine.h"
 
 namespace engine {
 class AutomationDriver;

@@ -1,9 +1,5 @@
 #include "engine/automation/AutomationDriver.h"
 
-#include <cmath>
-#include <istream>
-#include <ostream>
-
 #include "engine/automation/HeadlessRunner.h"
 #include "engine/automation/ObjectFinder.h"
 #include "engine/core/Engine.h"
@@ -12,6 +8,10 @@
 #include "engine/input/Keyboard.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/platform/Clock.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
 
 namespace engine {
 
@@ -48,7 +48,9 @@ const char* LevelName(LogLevel level) {
 
 } // namespace
 
-AutomationDriver::AutomationDriver(HeadlessRunner& runner) : runner(runner) { AddBuiltins(); }
+AutomationDriver::AutomationDriver(HeadlessRunner& runner) : runner(runner) {
+    AddBuiltins();
+}
 
 void AutomationDriver::AddCommand(std::string name, Command command) {
     commands[std::move(name)] = std::move(command);

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/json/JSONNode.h"
+
 #include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/json/JSONNode.h"
 
 namespace engine {
 

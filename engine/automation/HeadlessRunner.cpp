@@ -1,11 +1,11 @@
 #include "engine/automation/HeadlessRunner.h"
 
-#include <chrono>
-#include <cmath>
-
 #include "engine/core/Engine.h"
 #include "engine/input/Keyboard.h"
 #include "engine/platform/Clock.h"
+
+#include <chrono>
+#include <cmath>
 
 namespace engine {
 

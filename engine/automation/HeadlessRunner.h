@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/core/Event.h"
+
+#include <cstdint>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/automation/ObjectFinder.h"
 
-#include <vector>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+
+#include <vector>
 
 namespace engine {
 

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-void Keyboard::QueueDown(KeyCode key) { pending.push_back({key, true}); }
+void Keyboard::QueueDown(KeyCode key) {
+    pending.push_back({key, true});
+}
 
-void Keyboard::QueueUp(KeyCode key) { pending.push_back({key, false}); }
+void Keyboard::QueueUp(KeyCode key) {
+    pending.push_back({key, false});
+}
 
 void Keyboard::QueuePress(KeyCode key) {
     QueueDown(key);

@@ -1,22 +1,21 @@
 // Kills a saving child process at random moments and checks that what it leaves on disk is always
 // a whole, acknowledged or in-flight version, never garbage and never lost.
-#include <gtest/gtest.h>
-
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <random>
-#include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-
 #include "engine/json/Base64.h"
 #include "engine/json/JSONNode.h"
 #include "engine/platform/PosixFileSystem.h"
 #include "support/SaveProbe.h"
 #include "support/TempFolder.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 

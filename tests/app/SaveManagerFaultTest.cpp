@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
-
 #include "app/SaveManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,6 +6,10 @@
 #include "support/EngineHarness.h"
 #include "support/FaultyFileSystem.h"
 #include "support/SaveProbe.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
 
 using testing_support::Fault;
 using testing_support::FaultStep;
@@ -37,9 +36,12 @@ TEST(SaveManagerFaults, AFailedWriteKeepsTheOldFileAndReportsFailure) {
         int code;
     };
     const Case cases[] = {
-        {FaultStep::Open, FaultTiming::Before, ENOSPC}, {FaultStep::Write, FaultTiming::Before, ENOSPC},
-        {FaultStep::Write, FaultTiming::Before, EIO},   {FaultStep::Sync, FaultTiming::After, EIO},
-        {FaultStep::Close, FaultTiming::After, EIO},    {FaultStep::Rename, FaultTiming::Before, EIO},
+        {FaultStep::Open, FaultTiming::Before, ENOSPC},
+        {FaultStep::Write, FaultTiming::Before, ENOSPC},
+        {FaultStep::Write, FaultTiming::Before, EIO},
+        {FaultStep::Sync, FaultTiming::After, EIO},
+        {FaultStep::Close, FaultTiming::After, EIO},
+        {FaultStep::Rename, FaultTiming::Before, EIO},
         {FaultStep::SyncDirectory, FaultTiming::After, EIO},
     };
     for (const Case& c : cases) {
@@ -51,7 +53,11 @@ TEST(SaveManagerFaults, AFailedWriteKeepsTheOldFileAndReportsFailure) {
         };
         harness.LoadScene(0);
         auto* store = Larkspur::SaveManager::Instance();
-        auto& probe = harness.Engine().Scenes().ActiveScene()->CreateObject("P").AddComponent<testing_support::SaveProbe>("probe");
+        auto& probe = harness.Engine()
+                          .Scenes()
+                          .ActiveScene()
+                          ->CreateObject("P")
+                          .AddComponent<testing_support::SaveProbe>("probe");
         store->Register(&probe);
         probe.version = 1;
         ASSERT_TRUE(store->Save());

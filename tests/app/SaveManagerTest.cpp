@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
-
 #include "app/SaveManager.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/json/Base64.h"
 #include "support/EngineHarness.h"
 #include "support/SaveProbe.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
 
 using Larkspur::SaveManager;
 using testing_support::EngineHarness;
@@ -46,17 +46,18 @@ protected:
     void Awake() override {
         auto* store = SaveManager::Instance();
         store->Register(this);
-        connection = store->OnFileLoaded.Add([this](const std::string& key, const engine::JSONNode& value) {
-            if (key != id) {
-                return;
-            }
-            ++deliveries;
-            gotNull = value == nullptr;
-            if (!gotNull) {
-                coins = value["num_coins"].AsInt();
-            }
-            connection.Disconnect();
-        });
+        connection =
+            store->OnFileLoaded.Add([this](const std::string& key, const engine::JSONNode& value) {
+                if (key != id) {
+                    return;
+                }
+                ++deliveries;
+                gotNull = value == nullptr;
+                if (!gotNull) {
+                    coins = value["num_coins"].AsInt();
+                }
+                connection.Disconnect();
+            });
         store->LoadSave(*this);
     }
     void OnDestroy() override {
@@ -81,7 +82,9 @@ protected:
         };
     }
     SaveManager& Store() { return *SaveManager::Instance(); }
-    std::filesystem::path FileOf(const std::string& id) { return harness.DataDir() / (id + ".json"); }
+    std::filesystem::path FileOf(const std::string& id) {
+        return harness.DataDir() / (id + ".json");
+    }
 
     EngineHarness harness;
     bool encrypt = true;
@@ -101,7 +104,8 @@ TEST_F(SaveManagerTest, FirstRunDeliversNullThenSaveWritesEncodedFileAndMarker) 
     EXPECT_EQ(ReadText(FileOf("coins_manager")),
               engine::Base64Encode(R"({"coins_manager":{"num_coins":200}})"));
     EXPECT_EQ(harness.Prefs().GetInt("save_coins_manager"), 1);
-    EXPECT_EQ(Store().SavePath("coins_manager"), (harness.DataDir() / "coins_manager.json").string());
+    EXPECT_EQ(Store().SavePath("coins_manager"),
+              (harness.DataDir() / "coins_manager.json").string());
 }
 
 TEST_F(SaveManagerTest, StateSurvivesARestartInBothForms) {
@@ -148,7 +152,8 @@ TEST_F(SaveManagerTest, WriterFormatForListsBooleansAndEmptyLists) {
             return state;
         }
     };
-    auto& shapes = harness.Engine().Scenes().ActiveScene()->CreateObject("S").AddComponent<Shapes>();
+    auto& shapes =
+        harness.Engine().Scenes().ActiveScene()->CreateObject("S").AddComponent<Shapes>();
     Store().Register(&shapes);
     Store().Save();
     EXPECT_EQ(ReadText(FileOf("shapes")),
@@ -158,7 +163,8 @@ TEST_F(SaveManagerTest, WriterFormatForListsBooleansAndEmptyLists) {
 TEST_F(SaveManagerTest, RemovedObjectIsWrittenOnceMoreThenDropped) {
     withOwner = false;
     harness.LoadScene(0);
-    auto& probe = harness.Engine().Scenes().ActiveScene()->CreateObject("P").AddComponent<SaveProbe>("probe");
+    auto& probe =
+        harness.Engine().Scenes().ActiveScene()->CreateObject("P").AddComponent<SaveProbe>("probe");
     Store().Register(&probe);
     Store().Register(&probe);
     probe.version = 1;
@@ -173,7 +179,9 @@ TEST_F(SaveManagerTest, RemovedObjectIsWrittenOnceMoreThenDropped) {
     probe.version = 4;
     Store().Save();
     EXPECT_EQ(ReadText(FileOf("probe")), afterRemoval);
-    EXPECT_EQ(SaveProbe::VersionOf((*engine::JSONNode::Parse(*engine::Base64Decode(afterRemoval)))["probe"], 3), 3);
+    EXPECT_EQ(SaveProbe::VersionOf(
+                  (*engine::JSONNode::Parse(*engine::Base64Decode(afterRemoval)))["probe"], 3),
+              3);
 }
 
 TEST_F(SaveManagerTest, SceneUnloadWritesTheFinalStateOfItsDestroyedOwner) {
@@ -214,7 +222,8 @@ TEST_F(SaveManagerTest, PauseSavesAndResumeDoesNot) {
 TEST_F(SaveManagerTest, LaterStoreRemovesItselfAndTheFirstSurvivesSceneLoads) {
     harness.LoadScene(0);
     SaveManager* first = &Store();
-    EXPECT_NE(harness.Engine().Scenes().ActiveScene()->FindObject("NotificationController"), nullptr);
+    EXPECT_NE(harness.Engine().Scenes().ActiveScene()->FindObject("NotificationController"),
+              nullptr);
     harness.LoadScene(1);
     harness.Tick(2);
     EXPECT_EQ(&Store(), first);
@@ -242,14 +251,17 @@ TEST_F(SaveManagerTest, DamagedFilesFallBackToTheBackupThenToDefaults) {
         bool expectNull;
         int expectCoins;
     };
-    for (const Case& c : {Case{"primary damaged", false, false, 10}, Case{"both damaged", true, true, 200}}) {
+    for (const Case& c :
+         {Case{"primary damaged", false, false, 10}, Case{"both damaged", true, true, 200}}) {
         SCOPED_TRACE(c.name);
         WriteText(FileOf("coins_manager"), "eyJjb2lucy"); // cut short
         if (c.damageBackup) {
             WriteText(FileOf("coins_manager").string() + ".bak", "not base64 at all");
         }
         engine::Log::ClearRecent();
-        auto& again = harness.Engine().Scenes().ActiveScene()->CreateObject("Again").AddComponent<Owner>("coins_manager");
+        auto& again =
+            harness.Engine().Scenes().ActiveScene()->CreateObject("Again").AddComponent<Owner>(
+                "coins_manager");
         EXPECT_EQ(again.gotNull, c.expectNull);
         EXPECT_EQ(again.coins, c.expectCoins);
         EXPECT_FALSE(engine::Log::Recent().empty()); // the damage is reported

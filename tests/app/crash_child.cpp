@@ -1,15 +1,15 @@
 // Saves in a loop through the real app until it is killed. After each completed save it prints
 // "ack N" so the parent knows which version is acknowledged.
-#include <cstdio>
-#include <iostream>
-#include <string>
-
 #include "app/SaveManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "program/GlyphGardenApp.h"
 #include "support/SaveProbe.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
 
 int main(int argc, char** argv) {
     if (argc != 3) {

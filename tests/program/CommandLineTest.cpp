@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
 #include "program/CommandLine.h"
+
+#include <gtest/gtest.h>
 
 using glyphgarden::ParseCommandLine;
 
 TEST(CommandLine, AcceptsEveryOptionInBothForms) {
-    const auto result = ParseCommandLine({"--headless", "--data-dir", "/tmp/a", "--cache-dir=/tmp/b",
-                                          "--content", "c", "--seed=42", "--clock",
-                                          "2026-12-23T08:00:00Z", "--guid", "abc"});
+    const auto result =
+        ParseCommandLine({"--headless", "--data-dir", "/tmp/a", "--cache-dir=/tmp/b", "--content",
+                          "c", "--seed=42", "--clock", "2026-12-23T08:00:00Z", "--guid", "abc"});
     ASSERT_TRUE(result.options) << result.error;
     const auto& o = *result.options;
     EXPECT_TRUE(o.headless);

@@ -1,18 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-
-#include "engine/json/Base64.h"
-#include "engine/json/JSONNode.h"
 #include "app/SaveManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/json/Base64.h"
+#include "engine/json/JSONNode.h"
 #include "program/GlyphGardenApp.h"
 #include "support/SaveProbe.h"
 #include "support/TempFolder.h"
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -58,8 +57,8 @@ ProgramRun RunProgram(const std::string& args, const std::string& input) {
     const auto inFile = scratch.Path() / "in.txt";
     const auto outFile = scratch.Path() / "out.txt";
     std::ofstream(inFile) << input;
-    const std::string command = std::string(GG_GLYPHGARDEN_EXE) + " " + args + " <" + inFile.string() +
-                                " >" + outFile.string() + " 2>&1";
+    const std::string command = std::string(GG_GLYPHGARDEN_EXE) + " " + args + " <" +
+                                inFile.string() + " >" + outFile.string() + " 2>&1";
     const int raw = std::system(command.c_str());
     std::stringstream out;
     out << std::ifstream(outFile).rdbuf();
@@ -87,7 +86,8 @@ TEST_F(HeadlessAppTest, LoadFindWaitKeyAndClockAnswer) {
     EXPECT_TRUE(found["ok"].AsBool());
     EXPECT_EQ(found["path"].AsString(), "Themes");
     EXPECT_TRUE(found["active"].AsBool());
-    EXPECT_EQ(Reply(*app, R"({"cmd":"find","path":"SaveManager"})")["name"].AsString(), "SaveManager");
+    EXPECT_EQ(Reply(*app, R"({"cmd":"find","path":"SaveManager"})")["name"].AsString(),
+              "SaveManager");
 
     EXPECT_EQ(Reply(*app, R"({"cmd":"wait","seconds":1})")["frames"].AsInt(), 60);
     EXPECT_TRUE(Reply(*app, R"({"cmd":"key","key":"escape"})")["ok"].AsBool());
@@ -123,7 +123,11 @@ TEST_F(HeadlessAppTest, BadCommandsAreAnsweredAndTheDriverGoesOn) {
 TEST_F(HeadlessAppTest, PauseAndQuitSaveTheStoreAndPreferences) {
     Boot();
     Reply(*app, R"({"cmd":"load","scene":0})");
-    auto& probe = app->GetEngine().Scenes().ActiveScene()->CreateObject("Probe").AddComponent<testing_support::SaveProbe>("probe");
+    auto& probe = app->GetEngine()
+                      .Scenes()
+                      .ActiveScene()
+                      ->CreateObject("Probe")
+                      .AddComponent<testing_support::SaveProbe>("probe");
     Larkspur::SaveManager::Instance()->Register(&probe);
     probe.version = 1;
     Reply(*app, R"({"cmd":"pause","paused":true})");
@@ -138,9 +142,10 @@ TEST_F(HeadlessAppTest, PauseAndQuitSaveTheStoreAndPreferences) {
 
 TEST(HeadlessProgram, AnswersEachLineAndExitsCleanly) {
     testing_support::TempFolder data;
-    const ProgramRun run = RunProgram("--headless --seed 1 --data-dir " + data.Path().string(),
-                               "{\"cmd\":\"step\",\"frames\":3}\n\ngarbage\n{\"cmd\":\"state\"}\n"
-                               "{\"cmd\":\"quit\"}\n{\"cmd\":\"state\"}\n");
+    const ProgramRun run =
+        RunProgram("--headless --seed 1 --data-dir " + data.Path().string(),
+                   "{\"cmd\":\"step\",\"frames\":3}\n\ngarbage\n{\"cmd\":\"state\"}\n"
+                   "{\"cmd\":\"quit\"}\n{\"cmd\":\"state\"}\n");
     EXPECT_EQ(run.status, 0) << run.out;
     std::istringstream lines(run.out);
     std::vector<engine::JSONNode> replies;

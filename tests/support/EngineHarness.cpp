@@ -10,20 +10,24 @@ EngineHarness::EngineHarness(engine::FileSystem* fileSystem)
     Start();
 }
 
-EngineHarness::~EngineHarness() { Stop(); }
+EngineHarness::~EngineHarness() {
+    Stop();
+}
 
 void EngineHarness::Start() {
-    preferences = std::make_unique<engine::Preferences>(*fileSystem, folder.Path() / "preferences.json");
+    preferences =
+        std::make_unique<engine::Preferences>(*fileSystem, folder.Path() / "preferences.json");
     engine = std::make_unique<engine::Engine>(engine::EngineOptions{7});
     engine->Services().Provide<engine::FileSystem>(fileSystem);
     engine->Services().Provide<engine::Paths>(&*paths);
     engine->Services().Provide<engine::Preferences>(preferences.get());
     for (int number : {0, 1}) {
-        engine->Scenes().Register(number, "Scene" + std::to_string(number), [this](engine::Scene& s) {
-            if (builder) {
-                builder(s);
-            }
-        });
+        engine->Scenes().Register(number, "Scene" + std::to_string(number),
+                                  [this](engine::Scene& s) {
+                                      if (builder) {
+                                          builder(s);
+                                      }
+                                  });
     }
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <optional>
-
 #include "engine/core/Engine.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PosixFileSystem.h"
 #include "engine/platform/Preferences.h"
 #include "support/TempFolder.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace testing_support {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "app/ISaveable.h"
 #include "engine/core/Component.h"
+
+#include <string>
 
 namespace testing_support {
 

@@ -8,7 +8,8 @@
 namespace testing_support {
 
 TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "glyphgarden-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "glyphgarden-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary folder");
     }

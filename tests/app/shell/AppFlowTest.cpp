@@ -3,8 +3,8 @@
 #include "engine/automation/ObjectFinder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/json/JSONNode.h"
 #include "engine/json/Base64.h"
+#include "engine/json/JSONNode.h"
 #include "engine/platform/PosixFileSystem.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Button.h"
@@ -127,7 +127,8 @@ TEST_F(AppFlowTest, AFreshWalletHolds200AndQuitWritesItEncoded) {
     engine::PosixFileSystem files;
     const auto text = files.ReadAll(folder.Path() / "coins_manager.json");
     ASSERT_TRUE(text);
-    EXPECT_EQ(engine::Base64Decode(*text).value_or("not base64"), R"({"coins_manager":{"num_coins":200}})");
+    EXPECT_EQ(engine::Base64Decode(*text).value_or("not base64"),
+              R"({"coins_manager":{"num_coins":200}})");
     engine::Preferences prefs(files, folder.Path() / "preferences.json");
     EXPECT_EQ(prefs.GetInt("save_coins_manager"), 1);
 }

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "engine/input/Keyboard.h"
 
-using engine::KeyCode;
+#include <gtest/gtest.h>
+
 using engine::Keyboard;
+using engine::KeyCode;
 
 TEST(Keyboard, APressShowsDownOnOneFrameAndUpOnTheNext) {
     Keyboard keys;
