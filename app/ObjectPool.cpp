@@ -6,6 +6,16 @@
 
 namespace Larkspur {
 
+ObjectPool::ObjectTemplate ObjectPool::CopiesOf(engine::GameObject& prototype) {
+    return [prototype = engine::Handle<engine::GameObject>(&prototype)]() -> engine::GameObject* {
+        if (!prototype) {
+            engine::Log::Error("ObjectPool", "The pool's template object is gone.");
+            return nullptr;
+        }
+        return &engine::GameObject::Instantiate(*prototype, prototype->Parent());
+    };
+}
+
 ObjectPool::ObjectPool(ObjectTemplate objectTemplate, int initialSize, engine::GameObject* parent,
                        PoolBehaviour poolBehaviour)
     : objectTemplate(std::move(objectTemplate)), parent(parent), poolBehaviour(poolBehaviour) {

@@ -20,6 +20,9 @@ public:
         FadingGroup = 1, // pooled objects stay active, invisible and inert
     };
     using ObjectTemplate = std::function<engine::GameObject*()>;
+    // A template that copies `prototype` (GameObject::Instantiate) under the prototype's parent;
+    // it makes nothing once the prototype is gone.
+    static ObjectTemplate CopiesOf(engine::GameObject& prototype);
 
     ObjectPool(ObjectTemplate objectTemplate, int initialSize, engine::GameObject* parent,
                PoolBehaviour poolBehaviour = PoolBehaviour::ActiveFlag);

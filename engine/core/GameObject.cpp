@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeName.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -184,6 +185,32 @@ Component& GameObject::ComponentAt(std::size_t index) const {
         OutOfRange("Component", index, components.size());
     }
     return *components[index];
+}
+
+GameObject& GameObject::Instantiate(const GameObject& source, GameObject* parent) {
+    GameObject& copy = parent != nullptr ? parent->CreateChild(source.name)
+                                         : source.scene->CreateObject(source.name);
+    // Inactive while it is filled in, so that nothing wakes before its siblings exist.
+    copy.SetActive(false);
+    for (const auto& component : source.components) {
+        if (component->marked || component->tornDown) {
+            continue;
+        }
+        if (auto clone = component->Clone()) {
+            // A copy's type is known only at run time: it is visited in every frame phase.
+            copy.Adopt(std::move(clone), Component::AllPhases);
+        } else {
+            Log::Warning("GameObject", "Cannot copy a " + TypeName::Short(typeid(*component)) +
+                                           " of " + source.name + "; the copy goes without it.");
+        }
+    }
+    for (const auto& child : source.children) {
+        if (!child->marked) {
+            Instantiate(*child, &copy);
+        }
+    }
+    copy.SetActive(source.activeSelf);
+    return copy;
 }
 
 void GameObject::Adopt(std::unique_ptr<Component> component, std::uint8_t phases) {

@@ -115,6 +115,12 @@ public:
     // Roots only: moves the object to the persistent scene so it survives scene loads.
     void DontDestroyOnLoad();
 
+    // Copies a template: name, active flag, every component that can copy itself (Clone) and the
+    // children in order, under `parent` (a root of the template's scene when null). Components
+    // that cannot be copied are logged and left out. The copy's components get Awake once the
+    // whole tree is in place, as if the scene builder had made it.
+    static GameObject& Instantiate(const GameObject& source, GameObject* parent);
+
 private:
     friend class Scene;
     friend class Component;

@@ -72,6 +72,22 @@ protected:
 
 } // namespace
 
+TEST_F(ObjectPoolTest, ATemplateObjectIsCopiedWithItsComponents) {
+    engine::GameObject& prototype = workshop->CreateChild("Coin");
+    prototype.AddComponent<engine::RectTransform>().anchoredPosition = {7, 0};
+    prototype.AddComponent<engine::Image>().sprite = "coin";
+    prototype.SetActive(false);
+    Larkspur::ObjectPool pool(Larkspur::ObjectPool::CopiesOf(prototype), 2, board);
+    engine::GameObject* coin = pool.GetObject();
+    ASSERT_NE(coin, nullptr);
+    EXPECT_NE(coin, &prototype);
+    EXPECT_EQ(coin->Parent(), board);
+    EXPECT_TRUE(coin->ActiveSelf());
+    EXPECT_EQ(coin->GetComponent<engine::Image>()->sprite, "coin");
+    EXPECT_EQ(coin->GetComponent<engine::RectTransform>()->anchoredPosition.x, 7);
+    EXPECT_FALSE(prototype.ActiveSelf());
+}
+
 TEST_F(ObjectPoolTest, HandsOutInCreationOrderAndGrowsWhenAllAreOut) {
     for (Behaviour behaviour : {Behaviour::ActiveFlag, Behaviour::FadingGroup}) {
         SCOPED_TRACE(static_cast<int>(behaviour));
