@@ -75,6 +75,15 @@ const std::map<std::string, OptionSpec, std::less<>>& Options() {
               o.guid = v;
               return std::string();
           }}},
+        {"--analytics",
+         {"URL", "analytics collection endpoint (http or https); without it events are only logged",
+          [](AppOptions& o, const std::string& v) {
+              if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+                  return std::string("needs an http or https address");
+              }
+              o.analytics = v;
+              return std::string();
+          }}},
         {"--help",
          {nullptr, "show this help",
           [](AppOptions& o, const std::string&) {

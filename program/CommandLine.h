@@ -19,6 +19,7 @@ struct AppOptions {
     std::optional<std::uint32_t> seed;
     std::optional<std::chrono::system_clock::time_point> clock;
     std::optional<std::string> guid;
+    std::optional<std::string> analytics; // collection endpoint
 };
 
 struct CommandLineResult {

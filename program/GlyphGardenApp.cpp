@@ -7,14 +7,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Keyboard.h"
+#include "engine/platform/AnalyticsService.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PosixFileSystem.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
+#include "engine/platform/Web.h"
 #include "engine/ui/UISystem.h"
 #include "program/SceneList.h"
+#include "services/AnalyticsManager.h"
 
 #include <iostream>
 #include <random>
@@ -43,6 +46,9 @@ struct GlyphGardenApp::Parts {
     std::unique_ptr<engine::ManualClock> clock;
     engine::DeviceInfo device;
     engine::Keyboard keyboard;
+    std::unique_ptr<engine::Web> web;
+    engine::LocalAnalyticsService analytics;
+    AnalyticsEndpoint analyticsEndpoint;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::UISystem> ui; // layout and pointer input; goes before the engine
     std::unique_ptr<engine::HeadlessRunner> runner;
@@ -87,11 +93,19 @@ bool GlyphGardenApp::Boot(std::string* error) {
     services.Provide<engine::Clock>(p.clock.get());
     services.Provide<engine::DeviceInfo>(&p.device);
     services.Provide<engine::Keyboard>(&p.keyboard);
+    p.web = std::make_unique<engine::Web>();
+    services.Provide<engine::Web>(p.web.get());
+    services.Provide<engine::AnalyticsService>(&p.analytics);
+    if (options.analytics) {
+        p.analyticsEndpoint.url = *options.analytics;
+        services.Provide<AnalyticsEndpoint>(&p.analyticsEndpoint);
+    }
 
     // Before anything else subscribes to OnDraw: layouts are rebuilt ahead of drawing.
     p.ui = std::make_unique<engine::UISystem>(*p.engine);
 
     p.runner = std::make_unique<engine::HeadlessRunner>(*p.engine, *p.clock, p.keyboard);
+    p.runner->beforeFrame.Add([this] { parts->web->Poll(); });
     p.driver = std::make_unique<engine::AutomationDriver>(*p.runner);
     engine::AddUiCommands(*p.driver, *p.runner, *p.ui);
     AddAppState(*p.driver);

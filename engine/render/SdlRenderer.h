@@ -3,13 +3,17 @@
 #include "engine/render/Letterbox.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Color.h"
+#include "engine/ui/UISystem.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -20,7 +24,6 @@ class MeshGraphic;
 class SpriteCache;
 class Text;
 class TextCache;
-struct Rect;
 
 // Draws the UI with an SDL renderer (a window's, or a software one on an offscreen surface): the
 // canvas letterboxed in the output, graphics in draw-list order, scroll views clipped. Images
@@ -37,6 +40,10 @@ public:
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // For a software renderer: the surface it draws into (asked for each frame, as a window's
+    // changes when it is resized). Blended fills then go straight to it, several times faster.
+    void SetSoftwareSurface(std::function<SDL_Surface*()> surface);
 
     // Draw, then Present.
     void Render(Engine& engine) override;
@@ -71,12 +78,26 @@ private:
                    int textureW, int textureH, const Rect& local, const Affine& affine,
                    const Paint& paint);
     bool ApplyClip(const std::optional<Rect>& clip);
+    void FillRect(float left, float top, float right, float bottom, const Paint& paint);
+    // Where an opaque graphic certainly paints over everything (output pixels).
+    void AddCovers(const UISystem::DrawItem& item);
+    // Whether the item is an opaque plain rectangle over the whole canvas (a background).
+    bool CoversViewport(const UISystem::DrawItem& item) const;
+    // Fills the output with the bar colour, or only the bars when `coveredByFirst`.
+    void Clear(bool coveredByFirst);
     void CollectPressed(Engine& engine);
 
     SDL_Renderer* renderer;
     std::unique_ptr<SpriteCache> sprites;
     std::unique_ptr<TextCache> texts;
     Letterbox letterbox;
+    struct Cover {
+        float left, top, right, bottom;
+    };
+    std::vector<Cover> covers; // the next graphic's opaque areas
+    std::function<SDL_Surface*()> softwareSurface;
+    SDL_Surface* surface = nullptr; // this frame's software surface
+    int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
     std::unordered_set<const Graphic*> pressed;
     std::unordered_set<std::string> unknownSprites;
     std::string contentDir;

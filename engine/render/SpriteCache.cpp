@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -15,18 +14,38 @@ namespace {
 
 constexpr std::string_view Tag = "Render";
 
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, const SpriteBitmap& bitmap) {
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, const SpriteBitmap& bitmap,
+                         SpriteCache::Tint tint) {
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_STATIC, bitmap.width, bitmap.height);
     if (texture == nullptr) {
         Log::Error(Tag, std::string("cannot make a texture: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(texture, nullptr, bitmap.pixels.data(),
-                      bitmap.width * static_cast<int>(sizeof(std::uint32_t)));
+    const int pitch = bitmap.width * static_cast<int>(sizeof(std::uint32_t));
+    if (tint == SpriteCache::Tint{}) {
+        SDL_UpdateTexture(texture, nullptr, bitmap.pixels.data(), pitch);
+    } else {
+        std::vector<std::uint32_t> tinted(bitmap.pixels.size());
+        const auto times = [](std::uint32_t channel, std::uint32_t by) {
+            return (channel * by + 127) / 255;
+        };
+        for (std::size_t i = 0; i < tinted.size(); ++i) {
+            const std::uint32_t p = bitmap.pixels[i];
+            tinted[i] = (p & 0xFF000000u) | times(p >> 16 & 0xFF, tint.r) << 16 |
+                        times(p >> 8 & 0xFF, tint.g) << 8 | times(p & 0xFF, tint.b);
+        }
+        SDL_UpdateTexture(texture, nullptr, tinted.data(), pitch);
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
+}
+
+std::string TintKey(const std::string& key, SpriteCache::Tint tint) {
+    char hex[8];
+    SDL_snprintf(hex, sizeof hex, "#%02x%02x%02x", tint.r, tint.g, tint.b);
+    return key + hex;
 }
 
 } // namespace
@@ -34,7 +53,7 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, const SpriteBitmap& bitmap) {
 SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer(renderer) {}
 
 SpriteCache::~SpriteCache() {
-    for (auto& [key, entry] : entries) {
+    for (auto& [key, entry] : textures) {
         SDL_DestroyTexture(entry.texture.texture);
     }
 }
@@ -45,105 +64,123 @@ int SpriteCache::QuantizeSize(int pixels) {
     return (pixels + step - 1) / step * step;
 }
 
-const SpriteCache::Texture* SpriteCache::Use(Entry& entry) {
-    entry.lastUsed = frame;
-    return &entry.texture;
+template <class Make>
+const SpriteCache::Source* SpriteCache::SourceFor(const std::string& key, Make make) {
+    if (auto found = sources.find(key); found != sources.end()) {
+        found->second.lastUsed = frame;
+        return &found->second;
+    }
+    if (failed.contains(key)) {
+        return nullptr;
+    }
+    std::optional<Source> made = make();
+    if (!made) {
+        failed.insert(key);
+        return nullptr;
+    }
+    made->lastUsed = frame;
+    bytes += made->bitmap.Bytes();
+    return &sources.insert_or_assign(key, std::move(*made)).first->second;
 }
 
-const SpriteCache::Texture* SpriteCache::Add(std::string key, const SpriteBitmap& bitmap,
-                                             const SpriteLayout& layout, int corner) {
-    SDL_Texture* texture = MakeTexture(renderer, bitmap);
+const SpriteCache::Texture* SpriteCache::Tinted(const std::string& key, const Source& source,
+                                                Tint tint) {
+    std::string tintedKey = TintKey(key, tint);
+    if (auto found = textures.find(tintedKey); found != textures.end()) {
+        found->second.lastUsed = frame;
+        return &found->second.texture;
+    }
+    SDL_Texture* texture = MakeTexture(renderer, source.bitmap, tint);
     if (texture == nullptr) {
-        failed.insert(std::move(key));
         return nullptr;
     }
     Entry entry;
-    entry.texture = {texture, bitmap.width, bitmap.height, corner, layout};
-    entry.bytes = bitmap.Bytes();
+    entry.texture = {texture, source.bitmap.width, source.bitmap.height, source.corner,
+                     source.layout};
+    entry.bytes = source.bitmap.Bytes();
     entry.lastUsed = frame;
     bytes += entry.bytes;
-    auto [at, inserted] = entries.insert_or_assign(std::move(key), entry);
-    return &at->second.texture;
+    return &textures.insert_or_assign(std::move(tintedKey), entry).first->second.texture;
 }
 
-const SpriteCache::Texture* SpriteCache::NineSlice(std::string_view name, float scale) {
-    // Scales that round to the same thousandth share a texture.
+const SpriteCache::Texture* SpriteCache::NineSlice(std::string_view name, float scale, Tint tint) {
+    // Scales that round to the same thousandth share a bitmap.
     const long milli = std::lround(scale * 1000);
-    std::string key = "9|" + std::string(name) + "|" + std::to_string(milli);
-    if (auto found = entries.find(key); found != entries.end()) {
-        return Use(found->second);
-    }
-    if (failed.contains(key)) {
-        return nullptr;
-    }
-    const auto layout = SpriteGenerator::LayoutOf(name);
-    const auto bitmap = SpriteGenerator::GenerateNineSlice(name, static_cast<float>(milli) / 1000);
-    if (!layout || !bitmap) {
-        failed.insert(std::move(key));
-        return nullptr;
-    }
-    return Add(std::move(key), *bitmap, *layout, (bitmap->width - 1) / 2);
+    const std::string key = "9|" + std::string(name) + "|" + std::to_string(milli);
+    const Source* source = SourceFor(key, [&]() -> std::optional<Source> {
+        const auto layout = SpriteGenerator::LayoutOf(name);
+        auto bitmap = SpriteGenerator::GenerateNineSlice(name, static_cast<float>(milli) / 1000);
+        if (!layout || !bitmap) {
+            return std::nullopt;
+        }
+        const int corner = (bitmap->width - 1) / 2;
+        return Source{std::move(*bitmap), *layout, corner, 0};
+    });
+    return source != nullptr ? Tinted(key, *source, tint) : nullptr;
 }
 
-const SpriteCache::Texture* SpriteCache::Stretch(std::string_view name, int width, int height) {
+const SpriteCache::Texture* SpriteCache::Stretch(std::string_view name, int width, int height,
+                                                 Tint tint) {
     width = std::min(QuantizeSize(width), SpriteGenerator::MaxSide);
     height = std::min(QuantizeSize(height), SpriteGenerator::MaxSide);
-    std::string key =
+    const std::string key =
         "s|" + std::string(name) + "|" + std::to_string(width) + "x" + std::to_string(height);
-    if (auto found = entries.find(key); found != entries.end()) {
-        return Use(found->second);
-    }
-    if (failed.contains(key)) {
-        return nullptr;
-    }
-    const auto layout = SpriteGenerator::LayoutOf(name);
-    const auto bitmap = SpriteGenerator::GenerateStretch(name, width, height);
-    if (!layout || !bitmap) {
-        failed.insert(std::move(key));
-        return nullptr;
-    }
-    return Add(std::move(key), *bitmap, *layout, 0);
+    const Source* source = SourceFor(key, [&]() -> std::optional<Source> {
+        const auto layout = SpriteGenerator::LayoutOf(name);
+        auto bitmap = SpriteGenerator::GenerateStretch(name, width, height);
+        if (!layout || !bitmap) {
+            return std::nullopt;
+        }
+        return Source{std::move(*bitmap), *layout, 0, 0};
+    });
+    return source != nullptr ? Tinted(key, *source, tint) : nullptr;
 }
 
-const SpriteCache::Texture* SpriteCache::Picture(const std::filesystem::path& file) {
-    std::string key = "p|" + file.string();
-    if (auto found = entries.find(key); found != entries.end()) {
-        return Use(found->second);
-    }
-    if (failed.contains(key)) {
-        return nullptr;
-    }
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    SDL_Surface* surface =
-        loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    SDL_FreeSurface(loaded);
-    if (surface == nullptr) {
-        Log::Warning(Tag, "cannot load the picture " + file.string() + ": " + IMG_GetError());
-        failed.insert(std::move(key));
-        return nullptr;
-    }
-    SpriteBitmap bitmap(surface->w, surface->h);
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
-        std::copy(row, row + surface->w,
-                  bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface->w);
-    }
-    SDL_FreeSurface(surface);
-    SpriteLayout layout;
-    layout.aspect = bitmap.height > 0 ? static_cast<float>(bitmap.width) /
-                                            static_cast<float>(bitmap.height)
-                                      : 1.0f;
-    return Add(std::move(key), bitmap, layout, 0);
+const SpriteCache::Texture* SpriteCache::Picture(const std::filesystem::path& file, Tint tint) {
+    const std::string key = "p|" + file.string();
+    const Source* source = SourceFor(key, [&]() -> std::optional<Source> {
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        SDL_Surface* surface = loaded != nullptr
+                                   ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0)
+                                   : nullptr;
+        SDL_FreeSurface(loaded);
+        if (surface == nullptr) {
+            Log::Warning(Tag, "cannot load the picture " + file.string() + ": " + IMG_GetError());
+            return std::nullopt;
+        }
+        Source made;
+        made.bitmap = SpriteBitmap(surface->w, surface->h);
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+            std::copy(row, row + surface->w,
+                      made.bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface->w);
+        }
+        SDL_FreeSurface(surface);
+        made.layout.aspect = made.bitmap.height > 0 ? static_cast<float>(made.bitmap.width) /
+                                                          static_cast<float>(made.bitmap.height)
+                                                    : 1.0f;
+        return made;
+    });
+    return source != nullptr ? Tinted(key, *source, tint) : nullptr;
 }
 
 void SpriteCache::Evict(bool overBudgetOnly) {
+    const auto idle = [this](std::int64_t lastUsed) { return frame - lastUsed > IdleFrames; };
     if (!overBudgetOnly) {
-        for (auto at = entries.begin(); at != entries.end();) {
-            if (frame - at->second.lastUsed > IdleFrames) {
+        for (auto at = textures.begin(); at != textures.end();) {
+            if (idle(at->second.lastUsed)) {
                 bytes -= at->second.bytes;
                 SDL_DestroyTexture(at->second.texture.texture);
-                at = entries.erase(at);
+                at = textures.erase(at);
+            } else {
+                ++at;
+            }
+        }
+        for (auto at = sources.begin(); at != sources.end();) {
+            if (idle(at->second.lastUsed)) {
+                bytes -= at->second.bitmap.Bytes();
+                at = sources.erase(at);
             } else {
                 ++at;
             }
@@ -152,9 +189,9 @@ void SpriteCache::Evict(bool overBudgetOnly) {
     if (bytes <= BudgetBytes) {
         return;
     }
-    // Oldest first, but never what this frame drew.
+    // Oldest textures first, but never what this frame drew; their bitmaps stay for a remake.
     std::vector<std::pair<std::int64_t, std::string>> byAge;
-    for (const auto& [key, entry] : entries) {
+    for (const auto& [key, entry] : textures) {
         if (entry.lastUsed < frame) {
             byAge.emplace_back(entry.lastUsed, key);
         }
@@ -164,10 +201,10 @@ void SpriteCache::Evict(bool overBudgetOnly) {
         if (bytes <= BudgetBytes) {
             break;
         }
-        auto at = entries.find(key);
+        auto at = textures.find(key);
         bytes -= at->second.bytes;
         SDL_DestroyTexture(at->second.texture.texture);
-        entries.erase(at);
+        textures.erase(at);
     }
 }
 

@@ -14,13 +14,19 @@ struct SDL_Texture;
 
 namespace engine {
 
-// The textures of one SDL renderer: generated sprites and pictures loaded from files, made on
-// first use and dropped when they have not been drawn for a while or the cache grows too big.
+// The sprite textures of one SDL renderer: generated sprites and pictures loaded from files,
+// each kept as a bitmap and as textures already tinted with the colours they are drawn in
+// (software renderers blend plain textures many times faster than colour-modulated ones).
+// Everything is made on first use and dropped when unused for a while or over budget.
 class SpriteCache {
 public:
     static constexpr std::int64_t IdleFrames = 600; // ten seconds at 60 Hz
     static constexpr std::size_t BudgetBytes = std::size_t{24} << 20;
 
+    struct Tint {
+        std::uint8_t r = 255, g = 255, b = 255;
+        constexpr bool operator==(const Tint&) const = default;
+    };
     struct Texture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
@@ -34,36 +40,42 @@ public:
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     // A nine-slice sprite generated for `scale` pixels per reference unit.
-    const Texture* NineSlice(std::string_view name, float scale);
+    const Texture* NineSlice(std::string_view name, float scale, Tint tint);
     // A stretch sprite generated at about width × height pixels (sizes are rounded up a little so
     // an animated size does not make a texture every frame).
-    const Texture* Stretch(std::string_view name, int width, int height);
+    const Texture* Stretch(std::string_view name, int width, int height, Tint tint);
     // A PNG or JPEG file; null (logged once) when it does not load.
-    const Texture* Picture(const std::filesystem::path& file);
+    const Texture* Picture(const std::filesystem::path& file, Tint tint);
 
     // Call once per drawn frame: drops what has not been used lately.
     void EndFrame();
-    std::size_t Count() const { return entries.size(); }
+    std::size_t Count() const { return textures.size(); }
     std::size_t Bytes() const { return bytes; }
 
     // Sizes are rounded up to a step that grows with the size (at most about 3 %).
     static int QuantizeSize(int pixels);
 
 private:
+    struct Source {
+        SpriteBitmap bitmap;
+        SpriteLayout layout;
+        int corner = 0;
+        std::int64_t lastUsed = 0;
+    };
     struct Entry {
         Texture texture;
         std::size_t bytes = 0;
         std::int64_t lastUsed = 0;
     };
-    const Texture* Use(Entry& entry);
-    const Texture* Add(std::string key, const SpriteBitmap& bitmap, const SpriteLayout& layout,
-                       int corner);
+    template <class Make> const Source* SourceFor(const std::string& key, Make make);
+    const Texture* Tinted(const std::string& key, const Source& source, Tint tint);
     void Evict(bool overBudgetOnly);
 
     SDL_Renderer* renderer;
-    std::unordered_map<std::string, Entry> entries;
+    std::unordered_map<std::string, Source> sources;
+    std::unordered_map<std::string, Entry> textures;
     std::unordered_set<std::string> failed;
-    std::size_t bytes = 0;
+    std::size_t bytes = 0; // sources and textures
     std::int64_t frame = 0;
 };
 

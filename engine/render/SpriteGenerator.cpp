@@ -31,9 +31,9 @@ public:
     void Cover(const std::function<float(P)>& coverage, float shade, float opacity = 1) {
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                const float a = coverage({static_cast<float>(x) + 0.5f,
-                                          static_cast<float>(y) + 0.5f}) *
-                                opacity;
+                const float a =
+                    coverage({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) *
+                    opacity;
                 if (a <= 0) {
                     continue;
                 }
@@ -121,13 +121,13 @@ void PaintIcon(Painter& paint, std::string_view name, Square s) {
         paint.Fill([=](P p) { return sdf::Circle(p, s(0.5f, 0.26f), s(0.055f)); }, 0.62f);
     } else if (name == "hand") {
         const auto fingers = [=](P p) {
-            return sdf::Union({sdf::Capsule(p, s(0.46f, 0.1f), s(0.46f, 0.56f), s(0.085f)),
-                               sdf::Capsule(p, s(0.6f, 0.4f), s(0.6f, 0.6f), s(0.08f)),
-                               sdf::Capsule(p, s(0.72f, 0.44f), s(0.72f, 0.62f), s(0.075f)),
-                               sdf::Capsule(p, s(0.82f, 0.5f), s(0.82f, 0.64f), s(0.065f)),
-                               sdf::Box(p, s(0.36f, 0).x, s(0, 0.52f).y, s(0.87f, 0).x,
-                                        s(0, 0.88f).y, s(0.14f)),
-                               sdf::Capsule(p, s(0.4f, 0.72f), s(0.22f, 0.56f), s(0.075f))});
+            return sdf::Union(
+                {sdf::Capsule(p, s(0.46f, 0.1f), s(0.46f, 0.56f), s(0.085f)),
+                 sdf::Capsule(p, s(0.6f, 0.4f), s(0.6f, 0.6f), s(0.08f)),
+                 sdf::Capsule(p, s(0.72f, 0.44f), s(0.72f, 0.62f), s(0.075f)),
+                 sdf::Capsule(p, s(0.82f, 0.5f), s(0.82f, 0.64f), s(0.065f)),
+                 sdf::Box(p, s(0.36f, 0).x, s(0, 0.52f).y, s(0.87f, 0).x, s(0, 0.88f).y, s(0.14f)),
+                 sdf::Capsule(p, s(0.4f, 0.72f), s(0.22f, 0.56f), s(0.075f))});
         };
         paint.Fill(box(0.42f, 0.84f, 0.84f, 0.98f, 0.03f), 0.55f);
         paint.Fill([=](P p) { return fingers(p) - s(0.03f); }, 0.2f);
@@ -137,13 +137,12 @@ void PaintIcon(Painter& paint, std::string_view name, Square s) {
         const float radius = s(0.2f);
         paint.Fill(
             [=](P p) {
-                const float arc = p.y < c.y ? std::abs(sdf::Length(p - c) - radius)
-                                            : std::min(sdf::Capsule(p, {c.x - radius, c.y},
-                                                                    {c.x - radius, s(0, 0.55f).y},
-                                                                    0),
-                                                       sdf::Capsule(p, {c.x + radius, c.y},
-                                                                    {c.x + radius, s(0, 0.55f).y},
-                                                                    0));
+                const float arc = p.y < c.y
+                                      ? std::abs(sdf::Length(p - c) - radius)
+                                      : std::min(sdf::Capsule(p, {c.x - radius, c.y},
+                                                              {c.x - radius, s(0, 0.55f).y}, 0),
+                                                 sdf::Capsule(p, {c.x + radius, c.y},
+                                                              {c.x + radius, s(0, 0.55f).y}, 0));
                 return arc - s(0.035f);
             },
             0.68f);
@@ -206,8 +205,8 @@ void PaintShape(Painter& paint, std::string_view name, float w, float h) {
                    1);
     } else if (name == "hexagon" || name == "hexagon-outline") {
         // Flat top and bottom, points left and right; regular when w : h is 2 : sqrt(3).
-        const P v[6] = {{0, h / 2}, {w / 4, 0}, {w * 3 / 4, 0}, {w, h / 2}, {w * 3 / 4, h},
-                        {w / 4, h}};
+        const P v[6] = {{0, h / 2}, {w / 4, 0},     {w * 3 / 4, 0},
+                        {w, h / 2}, {w * 3 / 4, h}, {w / 4, h}};
         const bool outline = name == "hexagon-outline";
         paint.Fill(
             [&](P p) {
@@ -260,7 +259,8 @@ std::optional<SpriteLayout> SpriteGenerator::LayoutOf(std::string_view name) {
 }
 
 int SpriteGenerator::CornerPixels(const SpriteLayout& layout, float scale) {
-    return std::max(1, static_cast<int>(std::ceil((layout.corner + layout.outset) * scale - 1e-3f)));
+    return std::max(1,
+                    static_cast<int>(std::ceil((layout.corner + layout.outset) * scale - 1e-3f)));
 }
 
 std::optional<SpriteBitmap> SpriteGenerator::GenerateNineSlice(std::string_view name, float scale) {
@@ -282,7 +282,7 @@ std::optional<SpriteBitmap> SpriteGenerator::GenerateNineSlice(std::string_view 
     Painter paint(side, side);
     if (name.starts_with(Shadow)) {
         // A gaussian fall-off across the edge: half strength on it, gone at the blur's reach.
-        const float sigma = std::max(outset / 2.5f, 0.5f);
+        const float sigma = std::max(outset / 3, 0.5f);
         paint.Cover([=](P p) { return 0.5f * std::erfc(box(p) / (sigma * std::sqrt(2.0f))); }, 1);
     } else if (name.starts_with(RoundedOutline)) {
         const float width = std::max(1.0f, OutlineWidth * scale);

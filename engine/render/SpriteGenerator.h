@@ -54,7 +54,8 @@ public:
     // or a scale that is not positive.
     static std::optional<SpriteBitmap> GenerateNineSlice(std::string_view name, float scale);
     // A Stretch sprite drawn to fill width × height pixels (1 to MaxSide each).
-    static std::optional<SpriteBitmap> GenerateStretch(std::string_view name, int width, int height);
+    static std::optional<SpriteBitmap> GenerateStretch(std::string_view name, int width,
+                                                       int height);
 
     // Every fixed name, and the families with the radii the look uses (36, 24, 48).
     static std::vector<std::string> Names();

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -75,7 +74,7 @@ _TTF_Font* TextCache::FontAt(const std::filesystem::path& file, int quarterPixel
 }
 
 const TextCache::Line* TextCache::Get(const std::filesystem::path& fontFile, float pixelSize,
-                                      std::string_view text) {
+                                      std::string_view text, std::uint32_t rgb) {
     const int quarter = QuarterPixels(pixelSize);
     if (!ttfReady || text.empty() || quarter < 4) {
         return nullptr;
@@ -83,6 +82,8 @@ const TextCache::Line* TextCache::Get(const std::filesystem::path& fontFile, flo
     std::string key = fontFile.string();
     key += '\n';
     key += std::to_string(quarter);
+    key += '\n';
+    key += std::to_string(rgb & 0xFFFFFF);
     key += '\n';
     key += text;
     if (auto found = lines.find(key); found != lines.end()) {
@@ -94,7 +95,10 @@ const TextCache::Line* TextCache::Get(const std::filesystem::path& fontFile, flo
         return nullptr;
     }
     const std::string line(text);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(),
+                                                  SDL_Color{static_cast<Uint8>(rgb >> 16),
+                                                            static_cast<Uint8>(rgb >> 8),
+                                                            static_cast<Uint8>(rgb), 255});
     if (surface == nullptr) {
         return nullptr; // e.g. a line of spaces only: nothing to draw
     }

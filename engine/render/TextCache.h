@@ -13,9 +13,10 @@ struct _TTF_Font;
 
 namespace engine {
 
-// White text lines rendered with SDL_ttf into textures of one renderer, one per font, size and
-// string, kept while they are drawn and dropped after a while unused. Sizes go in quarter pixels,
-// with the advances unhinted so a line's width matches the engine's FreeType layout.
+// Text lines rendered with SDL_ttf into textures of one renderer, one per font, size, colour and
+// string (software renderers blend plain textures far faster than colour-modulated ones), kept
+// while they are drawn and dropped after a while unused. Sizes go in quarter pixels, with the
+// advances unhinted so a line's width matches the engine's FreeType layout.
 class TextCache {
 public:
     static constexpr std::int64_t IdleFrames = 300;
@@ -34,9 +35,13 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     // Null for an empty line, a font that does not open or a size below a pixel (logged once).
-    const Line* Get(const std::filesystem::path& fontFile, float pixelSize, std::string_view text);
+    // The colour is 0xRRGGBB.
+    const Line* Get(const std::filesystem::path& fontFile, float pixelSize, std::string_view text,
+                    std::uint32_t rgb = 0xFFFFFF);
     // The size Get really renders at for a wanted size.
-    static float RoundedSize(float pixelSize) { return static_cast<float>(QuarterPixels(pixelSize)) / 4; }
+    static float RoundedSize(float pixelSize) {
+        return static_cast<float>(QuarterPixels(pixelSize)) / 4;
+    }
 
     void EndFrame();
     std::size_t Count() const { return lines.size(); }
