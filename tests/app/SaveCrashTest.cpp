@@ -47,9 +47,21 @@ Child Spawn(const std::filesystem::path& dataDir) {
     return {pid, fds[0]};
 }
 
-// Reads everything the child printed and returns the last acknowledged version (0 for none).
-int LastAck(int fd) {
-    std::string text;
+// Reads what the child prints until its first whole acknowledgement line (or its end).
+void ReadUntilFirstAck(int fd, std::string& text) {
+    char buffer[256];
+    while (text.find("ack ") == std::string::npos ||
+           text.find('\n', text.find("ack ")) == std::string::npos) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) {
+            return;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// Reads everything else the child printed and returns the last acknowledged version (0 for none).
+int LastAck(int fd, std::string text) {
     char buffer[4096];
     for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
         text.append(buffer, static_cast<std::size_t>(n));
@@ -98,16 +110,25 @@ TEST(SaveCrash, KilledAtRandomMomentsLeavesAWholeVersion) {
     const auto prefsFile = folder.Path() / "preferences.json";
     std::mt19937 random(20261223);
     std::uniform_int_distribution<int> delayMs(2, 90);
+    std::uniform_int_distribution<int> afterAckMs(0, 40);
     int onDisk = 0; // the version the last check found
     int acknowledgedRuns = 0;
     for (int kill = 0; kill < kills; ++kill) {
         Child child = Spawn(folder.Path());
         ASSERT_GT(child.pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        // Half the kills land anywhere from the start; the other half once the child has saved,
+        // so slow (sanitizer) start-ups cannot leave the test without acknowledged runs.
+        std::string printed;
+        if (kill % 2 == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        } else {
+            ReadUntilFirstAck(child.out, printed);
+            std::this_thread::sleep_for(std::chrono::milliseconds(afterAckMs(random)));
+        }
         ::kill(child.pid, SIGKILL);
         int status = 0;
         waitpid(child.pid, &status, 0);
-        const int ack = LastAck(child.out);
+        const int ack = LastAck(child.out, std::move(printed));
         close(child.out);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself at kill " << kill;
 
@@ -127,7 +148,6 @@ TEST(SaveCrash, KilledAtRandomMomentsLeavesAWholeVersion) {
         }
         onDisk = version;
     }
-    // Enough runs must get far enough to save (sanitizer builds start slower), or the test
-    // shows nothing.
-    EXPECT_GT(acknowledgedRuns, kills / 4);
+    // The runs killed after their first acknowledgement must all count, or the test shows nothing.
+    EXPECT_GE(acknowledgedRuns, kills / 2);
 }
