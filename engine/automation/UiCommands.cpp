@@ -117,19 +117,19 @@ void AddUiCommands(AutomationDriver& driver, HeadlessRunner& runner, UISystem& u
         {"move", &PointerInput::Move},
         {"release", &PointerInput::Release},
     };
-    for (const auto& [name, queue] : raw) {
-        driver.AddCommand(name,
-                          [&runner, &input, queue, name = std::string(name)](const JSONNode& c) {
-                              const auto point = PointField(c);
-                              if (!point) {
-                                  return Reply::Failure(name + " needs numbers x and y");
-                              }
-                              (input.*queue)(*point, -1);
-                              runner.Step(1);
-                              Reply reply;
-                              PointReply(*point, reply);
-                              return reply;
-                          });
+    for (const auto& entry : raw) {
+        driver.AddCommand(entry.first, [&runner, &input, queue = entry.second,
+                                        name = std::string(entry.first)](const JSONNode& c) {
+            const auto point = PointField(c);
+            if (!point) {
+                return Reply::Failure(name + " needs numbers x and y");
+            }
+            (input.*queue)(*point, -1);
+            runner.Step(1);
+            Reply reply;
+            PointReply(*point, reply);
+            return reply;
+        });
     }
 
     driver.AddCommand("trace", [&runner, &input, &engine](const JSONNode& c) {

@@ -200,8 +200,9 @@ GameObject& GameObject::Instantiate(const GameObject& source, GameObject* parent
             // A copy's type is known only at run time: it is visited in every frame phase.
             copy.Adopt(std::move(clone), Component::AllPhases);
         } else {
-            Log::Warning("GameObject", "Cannot copy a " + TypeName::Short(typeid(*component)) +
-                                           " of " + source.name + "; the copy goes without it.");
+            const Component& kept = *component;
+            Log::Warning("GameObject", "Cannot copy a " + TypeName::Short(typeid(kept)) + " of " +
+                                           source.name + "; the copy goes without it.");
         }
     }
     for (const auto& child : source.children) {
