@@ -17,8 +17,12 @@
 #include "services/AnalyticsHelper.h"
 #include "services/SocialService.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -84,6 +88,17 @@ std::string PictureName(std::string_view address) {
     return std::string(rest.substr(0, std::min(rest.find("/s/"), rest.find(".jpgz"))));
 }
 
+// The local date-time with its offset from UTC ("2026-12-23T09:30:00+01:00"): readable as the
+// player's own time, and still one exact instant when read back.
+std::string LocalDateTimeText(const engine::LocalDateTime& t) {
+    const int offset = std::abs(t.utcOffsetMinutes);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.year, t.month,
+                  t.day, t.hour, t.minute, t.second, t.utcOffsetMinutes < 0 ? '-' : '+',
+                  offset / 60, offset % 60);
+    return text;
+}
+
 std::string NewUuid(engine::Random& random) {
     static const char* const hex = "0123456789abcdef";
     std::string uuid;
@@ -137,10 +152,9 @@ void AnalyticsManager::Awake() {
     }
 
     ownsHooks = true;
-    Larkspur::Quillgrove::ShuffleUtilities::deviceGuid =
-        [self = engine::Handle<AnalyticsManager>(this)] {
-            return self ? self->deviceInfo.guid : std::string();
-        };
+    ShuffleUtilities::deviceGuid = [self = engine::Handle<AnalyticsManager>(this)] {
+        return self ? self->deviceInfo.guid : std::string();
+    };
     connections += Larkspur::ScreenManager::OnScreenView.Add(
         [](int game, int index) { AnalyticsHelper::OpenGamePreview(game, index); });
 }
@@ -182,7 +196,7 @@ void AnalyticsManager::OnApplicationQuit() {
 
 void AnalyticsManager::OnDestroy() {
     if (ownsHooks) {
-        Larkspur::Quillgrove::ShuffleUtilities::deviceGuid = nullptr;
+        ShuffleUtilities::deviceGuid = nullptr;
     }
 }
 
@@ -196,7 +210,7 @@ void AnalyticsManager::LoadPreferences() {
     playerData.play_time = prefs->GetInt("playtime", 0);
     if (!prefs->HasKey("startdate")) {
         if (const auto* clock = GetEngine().Services().Find<engine::Clock>()) {
-            prefs->SetString("startdate", engine::FormatIso8601Utc(clock->NowUtc()));
+            prefs->SetString("startdate", LocalDateTimeText(clock->NowLocal()));
         }
     }
     playerData.total_time = SecondsSinceStartDate();
@@ -212,6 +226,10 @@ void AnalyticsManager::SavePreferences() {
     if (prefs == nullptr) {
         return;
     }
+    // The counters as they stand now, not as the last event saw them.
+    playerData.ads_b = GetNumberOfBanners();
+    playerData.ads_rv = GetNumberOfRewardedVideos();
+    playerData.ads_int = GetNumberOfInterstitials();
     prefs->SetInt("playtime", playerData.play_time);
     prefs->SetInt("ads_b", playerData.ads_b);
     prefs->SetInt("ads_rv", playerData.ads_rv);
@@ -230,7 +248,9 @@ int AnalyticsManager::SecondsSinceStartDate() const {
         return 0;
     }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(clock->NowUtc() - *start);
-    return static_cast<int>(seconds.count());
+    // A hand-edited date far away must not wrap around.
+    return static_cast<int>(std::clamp<std::int64_t>(
+        seconds.count(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void AnalyticsManager::CreateGUID() {
@@ -251,7 +271,7 @@ void AnalyticsManager::CreateGUID(const std::string& guid) {
 }
 
 char AnalyticsManager::GetFirstGuidSymbol() const {
-    return Larkspur::Quillgrove::ShuffleUtilities::FirstDigitOf(deviceInfo.guid);
+    return ShuffleUtilities::FirstDigitOf(deviceInfo.guid);
 }
 
 void AnalyticsManager::SetRecordSettings(const ServerRecordSettings& settings) {
@@ -351,17 +371,16 @@ void AnalyticsManager::SubmitData(const std::string& value) {
             return;
         }
     } else if (Contains(value, "CoinsReceived")) {
+        const bool video = Contains(value, "CoinsReceivedVideo");
+        const bool gift = !video && Contains(value, "CoinsReceivedGift");
         const auto amount = AmountAfterSemicolon(value);
-        if (!amount) {
+        if ((video || gift) && !amount) {
             engine::Log::Warning(Tag, "Malformed coins event, not sent: " + value);
             return;
         }
-        if (Contains(value, "CoinsReceivedVideo")) {
-            gameInfo.action = "COINS_R_V_" + std::to_string(*amount);
-            CustomEvent("CoinsReceived", "Video", *amount);
-        } else if (Contains(value, "CoinsReceivedGift")) {
-            gameInfo.action = "COINS_R_G_" + std::to_string(*amount);
-            CustomEvent("CoinsReceived", "Gift", *amount);
+        if (video || gift) {
+            gameInfo.action = (video ? "COINS_R_V_" : "COINS_R_G_") + std::to_string(*amount);
+            CustomEvent("CoinsReceived", video ? "Video" : "Gift", *amount);
         }
         post = record.coins_received;
     } else if (Contains(value, "CoinsSpent")) {

@@ -46,28 +46,31 @@ void GameServicesSocial::TryLogin() {
 }
 
 void GameServicesSocial::ReportScore(const std::string& leaderboard, int newScore) {
-    if (layer == nullptr) {
-        return;
-    }
-    layer->ReportScore(leaderboard, static_cast<std::int64_t>(newScore), [](bool ok) {
+    const auto done = [](bool ok) {
         engine::Log::Info("",
                           std::string("Leaderboard update success: ") + (ok ? "True" : "False"));
-    });
+    };
+    if (layer == nullptr) {
+        done(false);
+        return;
+    }
+    layer->ReportScore(leaderboard, static_cast<std::int64_t>(newScore), done);
 }
 
 void GameServicesSocial::ShowLeaderboard(const std::string& leaderboard) {
     Larkspur::PopupManager* popups = Larkspur::FindInstance<Larkspur::PopupManager>();
-    if (popups == nullptr || popups->GetPopup(LeaderboardPopup::Id) == nullptr) {
-        engine::Log::Warning("SocialService", "No leaderboard popup in this scene.");
+    LeaderboardPopup* popup = popups != nullptr ? LeaderboardPopup::FindOrAdd(*popups) : nullptr;
+    if (popup == nullptr) {
+        engine::Log::Warning("SocialService", "No popups in this scene; the boards stay closed.");
         return;
     }
     LeaderboardPopup::Content content;
     content.playerName = GetPlayerName();
     content.highlightId = leaderboard;
-    for (int board = 0; board < 4; ++board) {
+    for (int board = 0; board < LeaderboardPopup::BoardCount; ++board) {
         const std::string id = GetId(static_cast<Leaderboard>(board));
-        content.rows.push_back({LeaderboardPopup::TitleOf(board), id,
-                                layer != nullptr ? layer->Score(id) : std::nullopt});
+        content.rows.push_back({LeaderboardPopup::TitleOf(board), LeaderboardPopup::GameOf(board),
+                                id, layer != nullptr ? layer->Score(id) : std::nullopt});
     }
     popups->Show(LeaderboardPopup::Id, {content});
 }

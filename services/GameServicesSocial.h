@@ -8,7 +8,8 @@
 
 // The social service over the engine's game-services layer: the one the engine's services
 // provide, or else a local one that keeps the boards in "leaderboards.json" in the data folder.
-// Boards open in the scene's "leaderboard" popup (LeaderboardPopup).
+// Boards open in the scene's "leaderboard" popup (LeaderboardPopup), built on first use in a scene
+// whose popup list has none.
 class GameServicesSocial final : public SocialService {
 public:
     // Settings of the build: the boards' identifiers, and the player the local layer signs in.

@@ -13,12 +13,15 @@
 
 namespace engine {
 class GameObject;
-class Image;
 class Text;
 } // namespace engine
 
+namespace Larkspur {
+class PopupManager;
+}
+
 // The in-app leaderboard screen of the local game services: the four boards with the player's
-// score on each, the board asked for highlighted. Opened with one Content as its input.
+// score on each, the board asked for outlined and starred. Opened with one Content as its input.
 class LeaderboardPopup final : public Larkspur::Popup {
 public:
     static constexpr std::string_view Id = "leaderboard";
@@ -26,6 +29,7 @@ public:
 
     struct Row {
         std::string title;
+        std::string game;
         std::string leaderboardId;
         std::optional<std::int64_t> score;
     };
@@ -34,17 +38,27 @@ public:
         std::string highlightId;
         std::vector<Row> rows;
     };
+    // The view of one board, set by Add.
+    struct RowView {
+        engine::Handle<engine::Text> title;
+        engine::Handle<engine::Text> game;
+        engine::Handle<engine::Text> score;
+        engine::Handle<engine::GameObject> highlight; // outline ring and star of the asked board
+    };
 
-    // "Brilliance (Tile Stack)" ... "Ability (Photo Clue)" for boards 0..3.
+    // "Brilliance", "Intelligence", "IQ", "Ability" for boards 0..3.
     static std::string TitleOf(int board);
+    // The game whose points the board holds: "Tile Stack" ... "Photo Clue".
+    static std::string GameOf(int board);
     // Builds the popup on `canvas`; add the result to the scene's popup list.
     static Larkspur::PopupInfo Add(engine::GameObject& canvas);
+    // The scene's leaderboard popup; a scene whose list has none gets one built on the canvas of
+    // its other popups (or else the first canvas), so any scene can open the boards. Null when
+    // there is no canvas at all.
+    static LeaderboardPopup* FindOrAdd(Larkspur::PopupManager& popups);
 
-    // The view, set by Add.
     engine::Handle<engine::Text> playerText;
-    std::vector<engine::Handle<engine::Text>> titleTexts;
-    std::vector<engine::Handle<engine::Text>> scoreTexts;
-    std::vector<engine::Handle<engine::Image>> rowBackgrounds;
+    std::vector<RowView> rows;
 
 protected:
     void OnShowing(const std::vector<std::any>& inData) override;

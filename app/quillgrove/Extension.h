@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-namespace Larkspur::Quillgrove {
-
 // Two list operations the app shares.
 class Extension {
 public:
@@ -28,5 +26,3 @@ private:
     // Made at first use, seeded by the platform.
     static engine::Random& Rng();
 };
-
-} // namespace Larkspur::Quillgrove

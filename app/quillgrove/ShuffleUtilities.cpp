@@ -2,8 +2,6 @@
 
 #include <array>
 
-namespace Larkspur::Quillgrove {
-
 namespace {
 
 #include "app/quillgrove/ShuffleTemplates.inc"
@@ -53,5 +51,3 @@ char ShuffleUtilities::FirstDigitOf(std::string_view guid) {
 char ShuffleUtilities::GetFirstGuidSymbol() {
     return deviceGuid ? FirstDigitOf(deviceGuid()) : '0';
 }
-
-} // namespace Larkspur::Quillgrove

@@ -8,12 +8,11 @@
 #include <utility>
 #include <vector>
 
-namespace Larkspur::Quillgrove {
-
 // The level order of every game depends on the device: the first decimal digit of the device
 // identifier picks one of ten orders (0 keeps the authored one). Only whole blocks of levels past
 // the first ones move, so early levels and the layout of the catalogue stay as authored. Written
-// over the catalogues' element types, so it works for every game without naming their types.
+// over the catalogues' element types, so it works for every game without naming their types. It
+// sits in app/ rather than with a game because every game uses it and games include no other game.
 class ShuffleUtilities {
 public:
     // Key 1..9 to a permutation: entry i is the old position that moves to position i.
@@ -188,5 +187,3 @@ void ShuffleUtilities::ShuffleFourGame(std::vector<Level>& levels, Name Level::*
         }
     }
 }
-
-} // namespace Larkspur::Quillgrove

@@ -11,17 +11,19 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Web.h"
 #include "program/CommandLine.h"
-#include "program/GlyphGardenApp.h"
 #include "services/AnalyticsHelper.h"
 #include "services/AnalyticsManager.h"
 #include "support/EngineHarness.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <mutex>
+#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -115,7 +117,8 @@ private:
 
 class AnalyticsTest : public ::testing::Test {
 protected:
-    AnalyticsTest() : clock(std::chrono::sys_days{std::chrono::year{2026} / 12 / 23}) {
+    // The player's clock is an hour ahead of UTC.
+    AnalyticsTest() : clock(std::chrono::sys_days{std::chrono::year{2026} / 12 / 23}, 60) {
         device.model = "Test Phone";
         device.operatingSystem = "TestOS 14";
         device.uniqueIdentifier = "c7d2-0001";
@@ -334,6 +337,13 @@ TEST_F(AnalyticsTest, SwitchesSuppressExactlyTheirEventsAndCustomEventsStillGo) 
          {},
          "CoinsReceived",
          R"({"Video":10})"},
+        {"other coins received text",
+         ServerRecordSettings{true, false, true, true, true},
+         "CoinsReceivedBonus",
+         true,
+         {{"action", ""}},
+         "",
+         ""},
         {"theme price",
          defaults,
          "CoinsSpentTheme;300",
@@ -432,6 +442,15 @@ TEST_F(AnalyticsTest, BuildersWriteTheEventTexts) {
         EXPECT_EQ(c.built, c.expected);
     }
     Drain();
+    server.Take();
+
+    AnalyticsHelper::CompleteLevel(2, 0, "p", "q", "f");
+    Drain();
+    const auto posts = server.Take();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].Field("game"), "Game2");
+    EXPECT_EQ(posts[0].Field("level"), "") << "level 0 goes as an empty field";
+    EXPECT_EQ(posts[0].Field("action"), "Complete");
 }
 
 TEST_F(AnalyticsTest, PointsComeFromTheCachesAndElseFromTheSaveFiles) {
@@ -462,15 +481,29 @@ TEST_F(AnalyticsTest, PlayTimeAndTheIdentifierAreKeptInThePreferences) {
     Launch();
     EXPECT_EQ(harness.Prefs().GetString("guid"), "c7d2-0001");
     const std::string startDate = harness.Prefs().GetString("startdate");
-    EXPECT_FALSE(startDate.empty());
+    EXPECT_EQ(startDate, "2026-12-23T01:00:00+01:00") << "the local date-time";
 
+    AnalyticsManager::AdCounters shown{2, 3, 4};
+    Manager().adCounters = [&shown] { return shown; };
     clock.Advance(std::chrono::hours(2));
     harness.Tick(150, 0.02f); // three whole seconds of engine time
     EXPECT_EQ(Manager().playerData.play_time, 3);
     EXPECT_EQ(Manager().playerData.total_time, 7200);
+    harness.Engine().SendPause(false);
+    EXPECT_FALSE(harness.Prefs().HasKey("playtime")) << "resuming writes nothing";
     harness.Engine().SendPause(true);
     EXPECT_EQ(harness.Prefs().GetInt("playtime"), 3);
-    EXPECT_TRUE(harness.Prefs().HasKey("ads_b"));
+    EXPECT_EQ(harness.Prefs().GetInt("ads_b"), 2);
+    EXPECT_EQ(harness.Prefs().GetInt("ads_rv"), 3);
+    EXPECT_EQ(harness.Prefs().GetInt("ads_int"), 4);
+    const auto posts = Submit("AskFriend");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].Field("ads_b"), "2");
+    EXPECT_EQ(posts[0].Field("ads_rv"), "3");
+    EXPECT_EQ(posts[0].Field("ads_int"), "4");
+    EXPECT_EQ(posts[0].Field("play_time"), "3");
+    EXPECT_EQ(posts[0].Field("total_time"), "7200");
+    Manager().adCounters = nullptr;
 
     device.uniqueIdentifier = "d9-other-device";
     Restart();
@@ -480,7 +513,7 @@ TEST_F(AnalyticsTest, PlayTimeAndTheIdentifierAreKeptInThePreferences) {
 
     Manager().CreateGUID("4abc");
     EXPECT_EQ(Manager().GetFirstGuidSymbol(), '4');
-    EXPECT_EQ(Larkspur::Quillgrove::ShuffleUtilities::GetOrder(), 4) << "adopted at once";
+    EXPECT_EQ(ShuffleUtilities::GetOrder(), 4) << "adopted at once";
     EXPECT_EQ(harness.Prefs().GetString("guid"), "c7d2-0001");
     harness.Tick();
     EXPECT_EQ(harness.Prefs().GetString("guid"), "4abc") << "stored on the next frame";
@@ -549,24 +582,31 @@ TEST(AnalyticsUrlTest, ABareAddressGetsTheCollectionPath) {
     }
 }
 
-TEST(AnalyticsDriverTest, StartingTheAppWithAnEndpointPostsGameOpenWithTheTwentyFourFields) {
+// The real program, headless, with the endpoint on the command line: steps frames until the first
+// post arrives (or 20 s pass), then quits.
+TEST(AnalyticsDriverTest, StartingTheProgramWithAnEndpointPostsGameOpenWithTheTwentyFourFields) {
     EXPECT_FALSE(glyphgarden::ParseCommandLine({"--analytics", "ftp://127.0.0.1/"}).options);
     CollectionServer server;
     testing_support::TempFolder folder;
-    const auto parsed = glyphgarden::ParseCommandLine(
-        {"--headless", "--data-dir", folder.Path().string(), "--seed", "3", "--guid", "5d-driver",
-         "--clock", "2026-12-23T08:00:00Z", "--analytics", server.Address()});
-    ASSERT_TRUE(parsed.options) << parsed.error;
-    glyphgarden::GlyphGardenApp app(*parsed.options);
-    std::string error;
-    ASSERT_TRUE(app.Boot(&error)) << error;
-
+    const auto out = folder.Path() / "out.txt";
+    const std::string command = std::string(GG_GLYPHGARDEN_EXE) + " --headless --data-dir " +
+                                (folder.Path() / "data").string() +
+                                " --seed 3 --guid 5d-driver --clock 2026-12-23T08:00:00Z" +
+                                " --analytics " + server.Address() + " >" + out.string() + " 2>&1";
+    FILE* program = popen(command.c_str(), "w");
+    ASSERT_NE(program, nullptr);
     std::vector<Received> posts;
-    for (int i = 0; i < 400 && posts.empty(); ++i) {
-        app.Command(R"({"cmd":"step","frames":1})");
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (posts.empty() && std::chrono::steady_clock::now() < until) {
+        std::fputs("{\"cmd\":\"step\",\"frames\":1}\n", program);
+        std::fflush(program);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         posts = server.Take();
     }
+    std::fputs("{\"cmd\":\"quit\"}\n", program);
+    const int status = pclose(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
     ASSERT_EQ(posts.size(), 1u);
     std::vector<std::string> names;
     for (const auto& field : posts[0].form) {
@@ -577,6 +617,8 @@ TEST(AnalyticsDriverTest, StartingTheAppWithAnEndpointPostsGameOpenWithTheTwenty
     EXPECT_EQ(posts[0].Field("game"), "Game0");
     EXPECT_EQ(posts[0].Field("guid"), "5d-driver");
     EXPECT_EQ(posts[0].Field("version"), "1.0.0.Android");
+    EXPECT_EQ(posts[0].accept, "*/*");
+    EXPECT_EQ(posts[0].acceptEncoding, "gzip, deflate");
     EXPECT_EQ(posts[0].userAgent, "runscope/0.1");
-    app.Command(R"({"cmd":"quit"})");
+    EXPECT_TRUE(server.Take().empty()) << "one start, one post";
 }

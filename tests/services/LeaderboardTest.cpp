@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/GameServices.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/GameServicesSocial.h"
 #include "services/LeaderboardPopup.h"
@@ -130,7 +129,7 @@ TEST_F(LeaderboardTest, ScoresAreKeptPerBoardAcrossARestart) {
     EXPECT_TRUE(std::filesystem::exists(harness.DataDir() / "leaderboards.json"));
 }
 
-TEST_F(LeaderboardTest, ThePopupListsTheFourBoardsWithTheAskedOneHighlighted) {
+TEST_F(LeaderboardTest, ThePopupListsTheFourBoardsWithTheAskedOneMarked) {
     Launch();
     Social().SetLeaderboardScore(Board::Brilliance, 120);
     Social().SetLeaderboardScore(Board::Iq, 40);
@@ -139,17 +138,47 @@ TEST_F(LeaderboardTest, ThePopupListsTheFourBoardsWithTheAskedOneHighlighted) {
 
     ASSERT_TRUE(Larkspur::PopupManager::Instance()->IsOpen(LeaderboardPopup::Id));
     LeaderboardPopup& popup = Popup();
-    ASSERT_EQ(popup.titleTexts.size(), 4u);
-    const char* titles[] = {"Brilliance (Tile Stack)", "Intelligence (Rim Link)",
-                            "IQ (Letter Maze)", "Ability (Photo Clue)"};
+    ASSERT_EQ(popup.rows.size(), 4u);
+    const char* titles[] = {"Brilliance", "Intelligence", "IQ", "Ability"};
+    const char* games[] = {"Tile Stack", "Rim Link", "Letter Maze", "Photo Clue"};
     const char* scores[] = {"120", "No score yet", "40", "No score yet"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(popup.titleTexts[i]->GetText(), titles[i]);
-        EXPECT_EQ(popup.scoreTexts[i]->GetText(), scores[i]);
-        const auto coral = Larkspur::UiFactory::Hex(Larkspur::UiFactory::Coral);
-        EXPECT_EQ(popup.rowBackgrounds[i]->GetColor() == coral, i == 2) << "row " << i;
+        EXPECT_EQ(popup.rows[i].title->GetText(), titles[i]);
+        EXPECT_EQ(popup.rows[i].game->GetText(), games[i]);
+        EXPECT_EQ(popup.rows[i].score->GetText(), scores[i]);
+        EXPECT_EQ(popup.rows[i].highlight->ActiveSelf(), i == 2) << "row " << i;
     }
     EXPECT_EQ(popup.playerText->GetText(), "Player: Gardener");
+
+    Larkspur::PopupManager::Instance()->CloseActivePopup(); // the back key closes it
+    harness.Tick(30);
+    EXPECT_FALSE(Larkspur::PopupManager::Instance()->IsOpen(LeaderboardPopup::Id));
+    Social().ShowLeaderboardUI(Board::Brilliance);
+    harness.Tick(30);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(popup.rows[i].highlight->ActiveSelf(), i == 0) << "row " << i;
+    }
+}
+
+TEST_F(LeaderboardTest, ASceneWithoutTheBoardsInItsPopupListGetsThemBuiltOnItsCanvas) {
+    harness.builder = [](engine::Scene& scene) {
+        PlatformServiceController::AddTo(scene);
+        engine::GameObject& canvas = Larkspur::UiFactory::RootCanvas(scene, "Menu");
+        ShellParts::AddPopupManager(scene, {ShellParts::AddNotEnoughCoinsPopup(canvas)});
+    };
+    Launch();
+    Social().ShowLeaderboardUI(Board::Ability);
+    harness.Tick(30);
+    auto& popups = *Larkspur::PopupManager::Instance();
+    EXPECT_EQ(popups.ActivePopupIds(), std::vector<std::string>{"leaderboard"});
+    ASSERT_NE(popups.GetPopup(LeaderboardPopup::Id), nullptr);
+    EXPECT_EQ(popups.GetPopup(LeaderboardPopup::Id)->GetGameObject().Parent()->Name(), "Menu");
+    EXPECT_TRUE(Popup().rows[3].highlight->ActiveSelf());
+
+    popups.CloseActivePopup();
+    harness.Tick(30);
+    Social().ShowLeaderboardUI(Board::Ability);
+    EXPECT_EQ(popups.popupInfos.size(), 2u) << "built once";
 }
 
 TEST_F(LeaderboardTest, SignedOutDropsScoresOpensNothingAndRetriesTheSignIn) {

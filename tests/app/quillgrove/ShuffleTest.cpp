@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-using Larkspur::Quillgrove::Extension;
-using Larkspur::Quillgrove::ShuffleUtilities;
-
 namespace {
 
 // The device identifier the level order reads, for one test.
