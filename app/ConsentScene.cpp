@@ -13,14 +13,26 @@ using Larkspur::UiFactory;
 namespace {
 
 constexpr float Margin = 60;
+constexpr float HeaderHeight = 200;
 
-// A full-height card with a heading; what the caller adds goes below it.
-engine::GameObject& Panel(engine::GameObject& canvas, std::string name, std::string heading) {
+// The app's name over the page, so the first thing a new player sees is whose question it is.
+void AddHeader(engine::GameObject& canvas) {
+    engine::Text& name = UiFactory::Label(canvas, "AppName", "Glyph Garden", UiFactory::ButtonSize,
+                                          UiFactory::Cream, true);
+    UiFactory::Place(name.GetGameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {36, -62}, {-80, 80});
+    const float width = name.PreferredWidth();
+    UiFactory::Icon(canvas, "AppLeaf", "leaf", UiFactory::SunYellow, {0.5f, 1},
+                    {-width / 2 - 18, -102}, {72, 72});
+}
+
+// A card with a heading; what the caller adds goes below it.
+engine::GameObject& Panel(engine::GameObject& canvas, std::string name, std::string heading,
+                          float headingTop) {
     engine::GameObject& panel = UiFactory::Card(canvas, std::move(name));
-    UiFactory::Stretch(panel, Margin, 120, Margin, 120);
     engine::Text& title = UiFactory::Label(panel, "Title", std::move(heading),
                                            UiFactory::HeadingSize, UiFactory::Ink, true);
-    UiFactory::Place(title.GetGameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -64}, {-96, 110});
+    UiFactory::Place(title.GetGameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -headingTop},
+                     {-96, 110});
     return panel;
 }
 
@@ -32,14 +44,22 @@ engine::Button& BottomButton(engine::GameObject& panel, std::string name, std::s
     return button;
 }
 
-// The yes or no panel: hidden until its answer is given; its close button goes to the menu.
+// The yes or no panel: a card in the middle of the page, hidden until its answer is given; its
+// close button goes to the menu.
 engine::GameObject& ResultPanel(engine::GameObject& canvas, std::string name, std::string heading,
-                                std::string body, engine::Handle<GDPR> page) {
-    engine::GameObject& panel = Panel(canvas, std::move(name), std::move(heading));
+                                std::string body, std::string icon, engine::Handle<GDPR> page) {
+    engine::GameObject& panel = Panel(canvas, std::move(name), std::move(heading), 120);
+    UiFactory::Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {960, 760});
+    engine::GameObject& badge = panel.CreateChild("Badge");
+    UiFactory::Place(badge, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {168, 168});
+    UiFactory::AddImage(badge, "circle", UiFactory::Hex(UiFactory::SunYellow));
+    UiFactory::Icon(badge, "Icon", std::move(icon), UiFactory::DeepGreen, {0.5f, 0.5f}, {0, 0},
+                    {96, 96});
     engine::Text& text =
         UiFactory::Label(panel, "Body", std::move(body), UiFactory::BodySize, UiFactory::Ink, false,
                          engine::Text::Alignment::TopCenter);
-    UiFactory::Stretch(text.GetGameObject(), Margin, 240, Margin, 300);
+    text.lineSpacing = 1.1f;
+    UiFactory::Stretch(text.GetGameObject(), Margin, 260, Margin, 240);
     engine::Button& close =
         BottomButton(panel, "ConsentClose", "Close", UiFactory::ButtonStyle::Primary, Margin);
     close.onClick.Add([page] {
@@ -51,6 +71,14 @@ engine::GameObject& ResultPanel(engine::GameObject& canvas, std::string name, st
     return panel;
 }
 
+// Shows a result panel, fading it in.
+void Reveal(engine::GameObject* panel) {
+    if (panel != nullptr) {
+        panel->SetActive(true);
+        UiFactory::FadeIn(*panel);
+    }
+}
+
 } // namespace
 
 void ConsentScene::Build(engine::Scene& scene, const ShellParts::Context& context) {
@@ -58,19 +86,30 @@ void ConsentScene::Build(engine::Scene& scene, const ShellParts::Context& contex
     ShellParts::AddScenesController(scene, context);
 
     engine::GameObject& canvas = UiFactory::RootCanvas(scene, scene.Name());
-    engine::GameObject& main = Panel(canvas, "MainPanel", "Personalized ads");
+    UiFactory::AddDawnGlow(canvas);
+    AddHeader(canvas);
+    engine::GameObject& main = Panel(canvas, "MainPanel", "Personalized ads", 64);
+    UiFactory::Stretch(main, Margin, HeaderHeight, Margin, Margin);
     engine::Text& text = UiFactory::Label(main, "ConsentText", "", UiFactory::BodySize,
                                           UiFactory::Ink, false, engine::Text::Alignment::TopLeft);
-    UiFactory::Stretch(text.GetGameObject(), Margin, 220, Margin, 520);
+    text.lineSpacing = 1.08f;
+    UiFactory::Stretch(text.GetGameObject(), Margin, 210, Margin, 500);
 
     engine::Button& privacy = UiFactory::MakeButton(
         main, "PrivacyLink", "Privacy policy", UiFactory::ButtonStyle::Link, UiFactory::BodySize);
-    UiFactory::Place(privacy.GetGameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 410},
+    UiFactory::Place(privacy.GetGameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 400},
                      {-2 * Margin, 90});
+    // Underlined, as links are.
+    if (engine::GameObject* label = privacy.GetGameObject().FindChild("Label")) {
+        const float width = label->GetComponent<engine::Text>()->PreferredWidth();
+        engine::GameObject& line = privacy.GetGameObject().CreateChild("Underline");
+        UiFactory::Place(line, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -28}, {width, 4});
+        UiFactory::AddImage(line, "", UiFactory::Hex(UiFactory::DeepGreen));
+    }
     engine::Button& yes = BottomButton(main, "ConsentYes", "Yes, I agree",
-                                       UiFactory::ButtonStyle::Primary, 60 + 150 + 30);
+                                       UiFactory::ButtonStyle::Primary, Margin + 150 + 30);
     engine::Button& no =
-        BottomButton(main, "ConsentNo", "No, thanks", UiFactory::ButtonStyle::Secondary, 60);
+        BottomButton(main, "ConsentNo", "No, thanks", UiFactory::ButtonStyle::Secondary, Margin);
 
     engine::GameObject& page = scene.CreateObject("ConsentPage");
     GDPR& gdpr = page.AddComponentWith<GDPR>([&](GDPR& consent) {
@@ -82,29 +121,25 @@ void ConsentScene::Build(engine::Scene& scene, const ShellParts::Context& contex
         ResultPanel(canvas, "YesPanel", "Thank you",
                     "You will see ads picked for your interests. You can change your choice in "
                     "the settings at any time.",
-                    handle);
+                    "check", handle);
     engine::GameObject& noPanel =
         ResultPanel(canvas, "NoPanel", "No problem",
                     "You will see ads that are not personalized. You can change your choice in "
                     "the settings at any time.",
-                    handle);
+                    "leaf", handle);
     gdpr.yesPanel = &yesPanel;
     gdpr.noPanel = &noPanel;
 
     yes.onClick.Add([handle] {
         if (handle) {
             handle->Yes();
-            if (handle->yesPanel) {
-                handle->yesPanel->SetActive(true);
-            }
+            Reveal(handle->yesPanel.Get());
         }
     });
     no.onClick.Add([handle] {
         if (handle) {
             handle->No();
-            if (handle->noPanel) {
-                handle->noPanel->SetActive(true);
-            }
+            Reveal(handle->noPanel.Get());
         }
     });
     privacy.onClick.Add([handle] {
@@ -112,4 +147,5 @@ void ConsentScene::Build(engine::Scene& scene, const ShellParts::Context& contex
             handle->OpenPrivacyPolicy();
         }
     });
+    UiFactory::AddCurtain(canvas);
 }

@@ -23,7 +23,8 @@ GameSceneShell::Parts GameSceneShell::Build(engine::Scene& scene,
 
     engine::Button& back = UiFactory::MakeButton(
         canvas, "BackButton", "Back", UiFactory::ButtonStyle::Primary, UiFactory::SmallSize);
-    UiFactory::Place(back.GetGameObject(), {0, 1}, {0, 1}, {0, 1}, {40, -40}, {220, 104});
+    UiFactory::Place(back.GetGameObject(), {0, 1}, {0, 1}, {0, 1}, {40, -40}, {240, 104});
+    UiFactory::AddButtonIcon(back, "arrow-left");
     auto& backKey = back.GetGameObject().AddComponent<Larkspur::ScreenBackButton>();
     back.onClick.Add([handle = engine::Handle<Larkspur::ScreenBackButton>(&backKey)] {
         if (handle) {
@@ -45,5 +46,6 @@ GameSceneShell::Parts GameSceneShell::Build(engine::Scene& scene,
     }
     ShellParts::AddCoinFlightLayer(canvas, counter);
     ShellParts::AddPopupManager(scene, std::move(popups));
+    UiFactory::AddCurtain(canvas);
     return parts;
 }

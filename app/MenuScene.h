@@ -1,10 +1,14 @@
 #pragma once
 
+#include "app/PopupInfo.h"
 #include "app/ShellParts.h"
 
+#include <functional>
+
 namespace engine {
+class GameObject;
 class Scene;
-}
+} // namespace engine
 
 // Builds the menu ("AppodealDemo", scene 0): the title, one card per game (scenes 1 to 4), the
 // themes and settings buttons, the coin counter and the "quit" and "settings" popups.
@@ -18,5 +22,10 @@ public:
     };
     static const GameCard Cards[4];
 
-    static void Build(engine::Scene& scene, const ShellParts::Context& context);
+    // Builds the "settings" popup on the menu's canvas; the program passes the settings
+    // service's. Without one the menu keeps a plain popup with a close button.
+    using PopupMaker = std::function<Larkspur::PopupInfo(engine::GameObject& canvas)>;
+
+    static void Build(engine::Scene& scene, const ShellParts::Context& context,
+                      const PopupMaker& settingsPopup = {});
 };

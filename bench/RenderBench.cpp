@@ -3,12 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/PosixFileSystem.h"
 #include "engine/platform/Preferences.h"
-#include "engine/platform/SdlAudio.h"
 #include "engine/platform/SoundSynth.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteGenerator.h"
-#include "program/AppSounds.h"
 #include "program/GlyphGardenApp.h"
 #include "program/ProcessStats.h"
 #include "support/TempFolder.h"
@@ -26,7 +24,7 @@ struct BootedApp {
     testing_support::TempFolder folder;
     std::unique_ptr<glyphgarden::GlyphGardenApp> app;
 
-    explicit BootedApp(bool returning) {
+    explicit BootedApp(bool returning, glyphgarden::AppHost host = glyphgarden::AppHost::Headless) {
         if (returning) {
             std::filesystem::create_directories(folder.Path() / "data");
             engine::PosixFileSystem files;
@@ -38,7 +36,7 @@ struct BootedApp {
         options.dataDir = folder.Path() / "data";
         options.cacheDir = folder.Path() / "cache";
         options.seed = 1;
-        app = std::make_unique<glyphgarden::GlyphGardenApp>(options);
+        app = std::make_unique<glyphgarden::GlyphGardenApp>(options, host);
         std::string error;
         if (!app->Boot(&error)) {
             std::abort();
@@ -50,16 +48,16 @@ struct BootedApp {
 };
 
 // Construction of the app to the first present of its first screen (frame 2: the start-up scene
-// hands over at the end of frame 1), with the window's own start-up work: the synthesised sounds
-// and the renderer with its sprites. Arg 0: first run (consent page), 1: returning (menu).
+// hands over at the end of frame 1), with the window's own start-up work: the mixer and the
+// synthesised sounds, and the renderer with its sprites, at the window's size. The window
+// itself is left out (`glyphgarden --stats` measures the whole way from the process's start).
+// Arg 0: first run (consent page), 1: returning (menu).
 void StartToFirstFrame(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const bool returning = state.range(0) == 1;
     for (auto _ : state) {
-        auto booted = std::make_unique<BootedApp>(returning);
-        auto audio = std::make_unique<engine::SdlAudio>(booted->app->GetEngine().GetTime());
-        glyphgarden::AppSounds::AddTo(*audio);
-        auto target = engine::OffscreenTarget::Create(1080, 1920);
+        auto booted = std::make_unique<BootedApp>(returning, glyphgarden::AppHost::Window);
+        auto target = engine::OffscreenTarget::Create(540, 960);
         auto renderer = std::make_unique<engine::SdlRenderer>(target->Renderer());
         renderer->SetSoftwareSurface([&target] { return target->Surface(); });
         booted->Step(2);
@@ -69,7 +67,6 @@ void StartToFirstFrame(benchmark::State& state) {
         renderer.reset();
         target.reset();
         booted->app.reset();
-        audio.reset();
         booted.reset();
         state.ResumeTiming();
     }
@@ -106,6 +103,25 @@ void MenuFrameSoftware(benchmark::State& state) {
         static_cast<double>(glyphgarden::ProcessStats::ResidentKiB().value_or(0)) / 1024;
 }
 BENCHMARK(MenuFrameSoftware)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// An idle menu frame in the window: the engine's frame and the renderer finding that nothing
+// changed (so it neither draws nor presents).
+void MenuIdleFrame(benchmark::State& state) {
+    BootedApp booted(true);
+    booted.Step(60);
+    auto target = engine::OffscreenTarget::Create(540, 960);
+    engine::SdlRenderer renderer(target->Renderer());
+    renderer.SetSoftwareSurface([&target] { return target->Surface(); });
+    engine::Engine& engine = booted.app->GetEngine();
+    renderer.Render(engine);
+    std::int64_t drawn = 0;
+    for (auto _ : state) {
+        engine.Tick(1.0f / 60);
+        drawn += renderer.RenderChanged(engine) ? 1 : 0;
+    }
+    state.counters["drawnFrames"] = static_cast<double>(drawn);
+}
+BENCHMARK(MenuIdleFrame)->Unit(benchmark::kMicrosecond);
 
 // Every app sound synthesised (what the window does once at start-up).
 void SynthesiseAppSounds(benchmark::State& state) {

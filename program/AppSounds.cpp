@@ -1,6 +1,7 @@
 #include "program/AppSounds.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/NullAudio.h"
 #include "engine/platform/SdlAudio.h"
 #include "engine/platform/SoundSynth.h"
 
@@ -44,6 +45,17 @@ int AppSounds::AddTo(engine::SdlAudio& audio) {
             clip = made.emplace(sound.preset, engine::SoundSynth::Render(*recipe)).first;
         }
         if (audio.AddClip(std::string(sound.id), clip->second)) {
+            ++added;
+        }
+    }
+    return added;
+}
+
+int AppSounds::AddTo(engine::NullAudio& audio) {
+    int added = 0;
+    for (const AppSound& sound : Table()) {
+        if (const auto recipe = engine::SoundSynth::Preset(sound.preset)) {
+            audio.AddClip(std::string(sound.id), engine::SoundSynth::Length(*recipe));
             ++added;
         }
     }

@@ -4,8 +4,9 @@
 #include <vector>
 
 namespace engine {
+class NullAudio;
 class SdlAudio;
-}
+} // namespace engine
 
 namespace glyphgarden {
 
@@ -21,6 +22,8 @@ public:
     static const std::vector<AppSound>& Table();
     // Synthesises each sound once and registers it under its ids; returns how many ids it added.
     static int AddTo(engine::SdlAudio& audio);
+    // Registers each id with its sound's length only (silent runs).
+    static int AddTo(engine::NullAudio& audio);
 };
 
 } // namespace glyphgarden

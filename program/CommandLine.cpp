@@ -84,6 +84,64 @@ const std::map<std::string, OptionSpec, std::less<>>& Options() {
               o.analytics = v;
               return std::string();
           }}},
+        {"--remote",
+         {"FILE-or-URL",
+          "remote database: a JSON file, or an http(s) address of a hosted one; "
+          "default remote.json in the data folder",
+          [](AppOptions& o, const std::string& v) {
+              const bool web = v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+              if (v.empty() || (!web && v.find("://") != std::string::npos)) {
+                  return std::string("needs a file or an http or https address");
+              }
+              o.remote = v;
+              return std::string();
+          }}},
+        {"--remote-token",
+         {"TOKEN",
+          "auth token of the hosted remote database (better: $GLYPHGARDEN_REMOTE_TOKEN, "
+          "which the process list does not show)",
+          [](AppOptions& o, const std::string& v) {
+              if (v.empty()) {
+                  return std::string("needs a text");
+              }
+              o.remoteToken = v;
+              return std::string();
+          }}},
+        {"--remote-auth",
+         {"header|query",
+          "send the token as an Authorization header (default) or as the auth "
+          "query parameter",
+          [](AppOptions& o, const std::string& v) {
+              if (v != "header" && v != "query") {
+                  return std::string("needs header or query");
+              }
+              o.remoteAuthInQuery = v == "query";
+              return std::string();
+          }}},
+        {"--screenshot",
+         {"FILE", "write the first screen as a 1080x1920 PNG and exit (no display needed)",
+          [](AppOptions& o, const std::string& v) {
+              if (v.empty()) {
+                  return std::string("needs a file name");
+              }
+              o.screenshot = v;
+              return std::string();
+          }}},
+        {"--screenshot-dir",
+         {"DIR", "where the demo writes its screenshots; default the cache folder's screenshots",
+          [](AppOptions& o, const std::string& v) { return SetPath(o.screenshotDir, v); }}},
+        {"--stats",
+         {nullptr, "open the window, print start-up, frame and memory figures as JSON, exit",
+          [](AppOptions& o, const std::string&) {
+              o.stats = true;
+              return std::string();
+          }}},
+        {"--software",
+         {nullptr, "draw the window with SDL's software renderer",
+          [](AppOptions& o, const std::string&) {
+              o.software = true;
+              return std::string();
+          }}},
         {"--help",
          {nullptr, "show this help",
           [](AppOptions& o, const std::string&) {
@@ -126,8 +184,13 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             return {std::nullopt, name + " " + error};
         }
     }
-    if (options.clock && !options.headless && !options.demo) {
-        return {std::nullopt, "--clock needs --headless or --demo"};
+    if (options.clock && !options.headless && !options.demo && !options.screenshot) {
+        return {std::nullopt, "--clock needs --headless, --demo or --screenshot"};
+    }
+    const int modes = int{options.headless} + int{options.demo} +
+                      int{options.screenshot.has_value()} + int{options.stats};
+    if (modes > 1) {
+        return {std::nullopt, "--headless, --demo, --screenshot and --stats go one at a time"};
     }
     return {options, {}};
 }

@@ -3,21 +3,29 @@
 #include "app/AppAutomation.h"
 #include "engine/automation/AutomationDriver.h"
 #include "engine/automation/HeadlessRunner.h"
+#include "engine/automation/RenderCommands.h"
 #include "engine/automation/UiCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Keyboard.h"
+#include "engine/json/JsonReader.h"
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/NullAudio.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PosixFileSystem.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
+#include "engine/platform/SdlAudio.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/platform/Web.h"
 #include "engine/ui/UISystem.h"
+#include "program/AppSounds.h"
 #include "program/SceneList.h"
+#include "program/ScreenshotRun.h"
 #include "services/AnalyticsManager.h"
+#include "services/RemoteDatabaseSetup.h"
 
 #include <iostream>
 #include <random>
@@ -26,6 +34,9 @@
 namespace glyphgarden {
 
 namespace {
+
+// Frames a --stats run measures: ten seconds at 60 Hz.
+constexpr int StatsFrames = 600;
 
 std::filesystem::path DefaultContentDir() {
 #ifdef GG_SOURCE_CONTENT_DIR
@@ -47,8 +58,13 @@ struct GlyphGardenApp::Parts {
     engine::DeviceInfo device;
     engine::Keyboard keyboard;
     std::unique_ptr<engine::Web> web;
+    std::unique_ptr<engine::RemoteDatabase> remoteDatabase; // after web: a REST client uses it
     engine::LocalAnalyticsService analytics;
     AnalyticsEndpoint analyticsEndpoint;
+    std::unique_ptr<engine::UrlOpener> urlOpener;
+    // Before the engine: sound players on its objects may outlive it.
+    std::unique_ptr<engine::Audio> audio;
+    engine::SdlAudio* windowAudio = nullptr;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::UISystem> ui; // layout and pointer input; goes before the engine
     std::unique_ptr<engine::HeadlessRunner> runner;
@@ -56,8 +72,8 @@ struct GlyphGardenApp::Parts {
     bool shutDown = false;
 };
 
-GlyphGardenApp::GlyphGardenApp(AppOptions options)
-    : options(std::move(options)), parts(std::make_unique<Parts>()) {}
+GlyphGardenApp::GlyphGardenApp(AppOptions options, AppHost host)
+    : options(std::move(options)), host(host), parts(std::make_unique<Parts>()) {}
 
 GlyphGardenApp::~GlyphGardenApp() {
     Shutdown();
@@ -100,6 +116,36 @@ bool GlyphGardenApp::Boot(std::string* error) {
         p.analyticsEndpoint.url = *options.analytics;
         services.Provide<AnalyticsEndpoint>(&p.analyticsEndpoint);
     }
+    p.remoteDatabase = RemoteDatabaseSetup::Open(
+        {options.remote, options.remoteToken, options.remoteAuthInQuery, seed}, p.paths->DataDir(),
+        p.fileSystem, p.engine->MainThread(), *p.web, &reason);
+    if (!p.remoteDatabase) {
+        *error = reason;
+        return false;
+    }
+    services.Provide<engine::RemoteDatabase>(p.remoteDatabase.get());
+
+    // The window plays through SDL_mixer (silent without a device); headless runs are silent.
+    if (host == AppHost::Window) {
+        auto audio = std::make_unique<engine::SdlAudio>(p.engine->GetTime());
+        AppSounds::AddTo(*audio);
+        p.windowAudio = audio.get();
+        p.audio = std::move(audio);
+    } else {
+        auto audio = std::make_unique<engine::NullAudio>(p.engine->GetTime());
+        AppSounds::AddTo(*audio);
+        p.audio = std::move(audio);
+    }
+    services.Provide<engine::Audio>(p.audio.get());
+
+    // Web pages, store pages and mail links leave the app only from the window; headless runs
+    // log them.
+    if (host == AppHost::Window) {
+        p.urlOpener = std::make_unique<engine::SystemUrlOpener>();
+    } else {
+        p.urlOpener = std::make_unique<engine::LoggingUrlOpener>();
+    }
+    services.Provide<engine::UrlOpener>(p.urlOpener.get());
 
     // Before anything else subscribes to OnDraw: layouts are rebuilt ahead of drawing.
     p.ui = std::make_unique<engine::UISystem>(*p.engine);
@@ -109,6 +155,7 @@ bool GlyphGardenApp::Boot(std::string* error) {
     p.driver = std::make_unique<engine::AutomationDriver>(*p.runner);
     engine::AddUiCommands(*p.driver, *p.runner, *p.ui);
     AddAppState(*p.driver);
+    engine::AddRenderCommands(*p.driver, *p.engine);
     p.driver->onPause = [this](bool paused) {
         if (paused) {
             parts->preferences->Save();
@@ -137,35 +184,75 @@ int GlyphGardenApp::RunHeadless(std::istream& in, std::ostream& out) {
     return parts->driver->Run(in, out);
 }
 
-int GlyphGardenApp::RunDemo(std::ostream& out) {
-    // A first launch: consent, the menu, the quit popup, a game and back.
+int GlyphGardenApp::RunDemo(std::ostream& out, const std::filesystem::path& shots) {
+    // A first launch: consent, the menu, the quit popup, a game and back, with a picture of
+    // each step.
+    const auto shot = [&shots](std::string_view name) {
+        return ScreenshotRun::ShotCommand(shots, name);
+    };
     const std::vector<std::string> script = {
         R"({"cmd":"step","frames":2})",
         R"({"cmd":"state"})",
+        R"({"cmd":"wait","seconds":0.5})",
+        shot("1-consent.png"),
         R"({"cmd":"tap","path":"ConsentYes"})",
+        R"({"cmd":"wait","seconds":0.5})",
+        shot("2-consent-thanks.png"),
         R"({"cmd":"tap","path":"ConsentClose"})",
         R"({"cmd":"wait","seconds":0.5})",
         R"({"cmd":"state"})",
         R"({"cmd":"find","path":"Game1Button"})",
+        shot("3-menu.png"),
         R"({"cmd":"key","key":"escape"})",
         R"({"cmd":"wait","seconds":0.5})",
         R"({"cmd":"state"})",
+        shot("4-quit-popup.png"),
         R"({"cmd":"key","key":"escape"})",
         R"({"cmd":"wait","seconds":0.5})",
         R"({"cmd":"tap","path":"Game1Button"})",
         R"({"cmd":"wait","seconds":0.5})",
         R"({"cmd":"state"})",
+        shot("5-tile-stack.png"),
         R"({"cmd":"tap","path":"BackButton"})",
         R"({"cmd":"wait","seconds":0.5})",
+        R"({"cmd":"state"})",
+        shot("6-menu-again.png"),
         R"({"cmd":"pause","paused":true})",
         R"({"cmd":"pause","paused":false})",
-        R"({"cmd":"state"})",
         R"({"cmd":"quit"})",
     };
+    int failures = 0;
     for (const std::string& line : script) {
-        out << "> " << line << '\n' << "< " << Command(line) << '\n';
+        const std::string reply = Command(line);
+        out << "> " << line << '\n' << "< " << reply << '\n';
+        const auto parsed = engine::JsonReader::Read(reply);
+        if (!parsed || !(*parsed)["ok"].AsBool()) {
+            ++failures;
+        }
     }
-    return 0;
+    out << (failures == 0 ? "demo finished; screenshots in " : "demo failed; screenshots in ")
+        << shots.string() << '\n';
+    return failures == 0 ? 0 : 1;
+}
+
+int GlyphGardenApp::RunWindow(const WindowOptions& window, std::ostream& out, std::ostream& err) {
+    Parts& p = *parts;
+    WindowHost::Parts hostParts{*p.engine, *p.ui, p.keyboard, *p.clock, p.windowAudio, {}, {}, {}};
+    // The headless runner's frame hooks (pointer dispatch, web polls) run in the window too.
+    hostParts.beforeFrame = [this] { parts->runner->beforeFrame.Invoke(); };
+    hostParts.onPause = [this](bool paused) {
+        if (paused) {
+            parts->preferences->Save();
+        }
+    };
+    hostParts.onQuit = [this] { Shutdown(); };
+    WindowHost windowHost(std::move(hostParts), window);
+    return windowHost.Run(out, err);
+}
+
+std::filesystem::path GlyphGardenApp::ScreenshotFolder() const {
+    return ScreenshotRun::DemoFolder(options.screenshotDir,
+                                     parts->paths ? parts->paths->CacheDir() : "screenshots");
 }
 
 void GlyphGardenApp::Shutdown() {
@@ -187,12 +274,33 @@ int RunGlyphGarden(int argc, char** argv, std::istream& in, std::ostream& out, s
         err << "glyphgarden: " << parsed.error << '\n';
         return 2;
     }
-    const AppOptions& options = *parsed.options;
+    AppOptions options = *parsed.options;
     if (options.help) {
         out << HelpText();
         return 0;
     }
-    GlyphGardenApp app(options);
+    const bool plain = !options.headless && !options.demo && !options.screenshot && !options.stats;
+    const bool window = options.stats || (plain && WindowHost::DisplayAvailable());
+    if (options.stats && !WindowHost::DisplayAvailable()) {
+        err << "glyphgarden: --stats needs a display\n";
+        return 1;
+    }
+    const bool demo = options.demo || (plain && !window);
+    if (demo && !options.dataDir) {
+        // The demo plays a first launch on a folder of its own, never on the player's saves.
+        std::string reason;
+        const auto paths =
+            engine::Paths::Resolve({std::nullopt, options.cacheDir, "glyphgarden"}, &reason);
+        if (!paths) {
+            err << "glyphgarden: cannot use the data folders: " << reason << '\n';
+            return 1;
+        }
+        const auto demoData = paths->CacheDir() / "demo-data";
+        std::error_code ignored;
+        std::filesystem::remove_all(demoData, ignored);
+        options.dataDir = demoData;
+    }
+    GlyphGardenApp app(options, window ? AppHost::Window : AppHost::Headless);
     std::string error;
     if (!app.Boot(&error)) {
         err << "glyphgarden: " << error << '\n';
@@ -201,10 +309,20 @@ int RunGlyphGarden(int argc, char** argv, std::istream& in, std::ostream& out, s
     if (options.headless) {
         return app.RunHeadless(in, out);
     }
-    if (!options.demo) {
-        err << "glyphgarden: this build has no window yet; running the headless demo\n";
+    if (options.screenshot) {
+        return ScreenshotRun::FirstScreen(app, *options.screenshot, err);
     }
-    return app.RunDemo(out);
+    if (window) {
+        WindowOptions windowOptions;
+        windowOptions.software = options.software;
+        windowOptions.statsFrames = options.stats ? StatsFrames : 0;
+        return app.RunWindow(windowOptions, out, err);
+    }
+    if (!options.demo) {
+        err << "glyphgarden: no display; running the headless demo (screenshots in "
+            << app.ScreenshotFolder().string() << ")\n";
+    }
+    return app.RunDemo(out, app.ScreenshotFolder());
 }
 
 } // namespace glyphgarden

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "program/CommandLine.h"
+#include "program/WindowHost.h"
 
 #include <iosfwd>
 #include <memory>
@@ -17,11 +18,15 @@ class Preferences;
 
 namespace glyphgarden {
 
+// Where the app is shown: the headless driver (silent sound, a fixed frame time), or the game
+// window (SDL_mixer sound, the real clock).
+enum class AppHost { Headless, Window };
+
 // One run of the app: platform services, the engine with the scene list, and the headless driver.
 // Tests boot it in-process exactly as the program does.
 class GlyphGardenApp {
 public:
-    explicit GlyphGardenApp(AppOptions options);
+    explicit GlyphGardenApp(AppOptions options, AppHost host = AppHost::Headless);
     ~GlyphGardenApp();
     GlyphGardenApp(const GlyphGardenApp&) = delete;
     GlyphGardenApp& operator=(const GlyphGardenApp&) = delete;
@@ -31,8 +36,15 @@ public:
 
     // Answers protocol lines until quit or end of input.
     int RunHeadless(std::istream& in, std::ostream& out);
-    // Walks the app through a short scripted session, printing each command and reply.
-    int RunDemo(std::ostream& out);
+    // Walks the app through a short scripted session (consent, the menu, the quit popup, a game
+    // and back), printing each command and reply and writing a screenshot of each step into
+    // `shots`; 0 when every step succeeded.
+    int RunDemo(std::ostream& out, const std::filesystem::path& shots);
+    // The game window until it closes or the game quits (AppHost::Window only).
+    int RunWindow(const WindowOptions& window, std::ostream& out, std::ostream& err);
+    // The folder the demo writes its screenshots to: --screenshot-dir, else the cache folder's
+    // "screenshots" (after Boot).
+    std::filesystem::path ScreenshotFolder() const;
 
     // One protocol line in, one reply out.
     std::string Command(const std::string& line);
@@ -45,6 +57,7 @@ public:
 private:
     struct Parts;
     AppOptions options;
+    AppHost host;
     std::unique_ptr<Parts> parts;
 };
 

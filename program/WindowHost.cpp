@@ -48,11 +48,18 @@ bool WindowHost::DisplayAvailable() {
     return engine::SdlWindow::DisplayAvailable();
 }
 
+void WindowHost::ReleasePlatform() {
+    SDL_Quit();
+}
+
 std::string WindowHost::FiguresJson(const Figures& f) {
     std::ostringstream json;
     json << std::fixed << std::setprecision(2)
-         << "{\"startToFirstFrameMs\":" << f.startToFirstFrameMs << ",\"frames\":" << f.frames
-         << ",\"frameCpuMs\":" << f.frameCpuMs << ",\"frameWorkMs\":" << f.frameWorkMs
+         << "{\"startToFirstFrameMs\":" << f.startToFirstFrameMs
+         << ",\"startToFirstPresentMs\":" << f.startToFirstPresentMs << ",\"frames\":" << f.frames
+         << ",\"measuredFrames\":" << f.measuredFrames << ",\"drawnFrames\":" << f.drawnFrames
+         << ",\"frameCpuMs\":" << f.frameCpuMs << ",\"cpuPercent\":" << f.cpuPercent
+         << ",\"frameWorkMs\":" << f.frameWorkMs << ",\"drawMs\":" << f.drawMs
          << ",\"residentKiB\":" << f.residentKiB << ",\"peakResidentKiB\":" << f.peakResidentKiB
          << ",\"renderer\":\"" << f.renderer << "\",\"vsync\":" << (f.vsync ? "true" : "false")
          << "}";
@@ -90,13 +97,26 @@ int WindowHost::Run(std::ostream& out, std::ostream& err) {
     };
     fit();
 
-    bool firstPresented = false;
+    // What the stats run adds up once the start-up has settled.
+    bool measuring = false;
+    double drawSeconds = 0, workSeconds = 0, wallStart = 0, cpuStart = 0;
+    bool forceDraw = true;
     // The UISystem subscribed first, so the layout is done by the time this draws.
     engine::Connection draw = engine.OnDraw.Add([&] {
-        renderer.Render(engine);
-        if (!firstPresented) {
-            firstPresented = true;
+        const double start = Seconds();
+        if (!renderer.RenderChanged(engine, forceDraw)) {
+            return;
+        }
+        forceDraw = false;
+        if (figures.startToFirstPresentMs == 0) {
+            figures.startToFirstPresentMs = ProcessStats::MillisecondsSinceStart().value_or(0);
+        }
+        if (figures.startToFirstFrameMs == 0 && renderer.LastFrame().items > 0) {
             figures.startToFirstFrameMs = ProcessStats::MillisecondsSinceStart().value_or(0);
+        }
+        if (measuring) {
+            ++figures.drawnFrames;
+            drawSeconds += Seconds() - start;
         }
     });
 
@@ -111,15 +131,13 @@ int WindowHost::Run(std::ostream& out, std::ostream& err) {
     };
 
     double last = Seconds();
-    double workSeconds = 0;
-    double cpuStart = 0;
     bool running = true;
     while (running && !engine.QuitRequested()) {
         const double frameStart = Seconds();
         SDL_Event event;
         // While the window is away, wait for it to come back instead of spinning.
-        const bool idle = events.Paused();
-        bool gotEvent = idle ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0;
+        const bool away = events.Paused();
+        bool gotEvent = away ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0;
         while (gotEvent) {
             switch (events.Handle(event)) {
             case engine::SdlEventMapper::HostAction::Quit:
@@ -127,6 +145,10 @@ int WindowHost::Run(std::ostream& out, std::ostream& err) {
                 break;
             case engine::SdlEventMapper::HostAction::Resized:
                 fit();
+                forceDraw = true;
+                break;
+            case engine::SdlEventMapper::HostAction::Redraw:
+                forceDraw = true;
                 break;
             case engine::SdlEventMapper::HostAction::Pause:
                 pause(true);
@@ -145,24 +167,37 @@ int WindowHost::Run(std::ostream& out, std::ostream& err) {
         const double now = Seconds();
         const auto delta = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
         last = now;
-        parts.ui.DispatchInput();
+        if (parts.beforeFrame) {
+            parts.beforeFrame();
+        } else {
+            parts.ui.DispatchInput();
+        }
         parts.keyboard.BeginFrame();
-        parts.clock.Advance(std::chrono::duration<double>(delta));
+        parts.clock.Set(std::chrono::system_clock::now());
         if (parts.audio != nullptr) {
             parts.audio->Update();
         }
         engine.Tick(delta);
         ++figures.frames;
-        if (figures.frames == 1) {
-            cpuStart = ProcessStats::CpuMilliseconds();
-        } else {
+        if (measuring) {
+            ++figures.measuredFrames;
             workSeconds += Seconds() - frameStart;
         }
-        if (options.statsFrames > 0 && figures.frames >= options.statsFrames) {
-            const auto measured =
-                static_cast<double>(std::max<std::int64_t>(1, figures.frames - 1));
-            figures.frameCpuMs = (ProcessStats::CpuMilliseconds() - cpuStart) / measured;
+        if (options.statsFrames > 0 && !measuring && figures.frames >= StatsSettleFrames) {
+            measuring = true;
+            wallStart = Seconds();
+            cpuStart = ProcessStats::CpuMilliseconds();
+        }
+        if (measuring && figures.measuredFrames >= options.statsFrames) {
+            const auto measured = static_cast<double>(figures.measuredFrames);
+            const double cpuMs = ProcessStats::CpuMilliseconds() - cpuStart;
+            const double wallMs = (Seconds() - wallStart) * 1000.0;
+            figures.frameCpuMs = cpuMs / measured;
+            figures.cpuPercent = wallMs > 0 ? cpuMs / wallMs * 100.0 : 0.0;
             figures.frameWorkMs = workSeconds * 1000.0 / measured;
+            figures.drawMs = figures.drawnFrames > 0
+                                 ? drawSeconds * 1000.0 / static_cast<double>(figures.drawnFrames)
+                                 : 0.0;
             figures.residentKiB = ProcessStats::ResidentKiB().value_or(0);
             figures.peakResidentKiB = ProcessStats::PeakResidentKiB().value_or(0);
             out << FiguresJson(figures) << std::endl;

@@ -1,7 +1,10 @@
 #include "program/GlyphGardenApp.h"
+#include "program/WindowHost.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
-    return glyphgarden::RunGlyphGarden(argc, argv, std::cin, std::cout, std::cerr);
+    const int status = glyphgarden::RunGlyphGarden(argc, argv, std::cin, std::cout, std::cerr);
+    glyphgarden::WindowHost::ReleasePlatform();
+    return status;
 }

@@ -30,17 +30,25 @@ LocalJsonDatabase::LocalJsonDatabase(FileSystem& fs, std::filesystem::path file,
     : fs(fs), atomic(fs), file(std::move(file)), queue(queue) {}
 
 std::optional<JSONNode> LocalJsonDatabase::Load(std::string& error) {
-    if (!fs.Exists(file) && !fs.Exists(AtomicFile::BackupPath(file))) {
+    // Only the file itself counts. Its backup is the document before the last removal, so
+    // falling back to it (or reading it after the file was deleted) would bring back commands
+    // that were already consumed.
+    if (!fs.Exists(file)) {
         return JSONNode::MakeObject();
     }
-    std::optional<JSONNode> parsed;
-    const auto text = atomic.ReadWithFallback(file, [&](std::string_view content) {
-        parsed = JSONNode::Parse(content);
-        return parsed.has_value();
-    });
-    if (!text || !parsed) {
-        error = file.filename().string() + " is missing or not valid JSON";
+    FileError readError;
+    const auto text = fs.ReadAll(file, &readError);
+    if (!text) {
+        error = "cannot read " + file.filename().string() + ": " + readError.what;
         return std::nullopt;
+    }
+    if (text->size() > maxBytes) {
+        error = file.filename().string() + " is larger than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    }
+    auto parsed = JSONNode::Parse(*text);
+    if (!parsed) {
+        error = file.filename().string() + " is not valid JSON";
     }
     return parsed;
 }
@@ -58,9 +66,13 @@ void LocalJsonDatabase::Read(std::string_view path, ReadDone done) {
                 break;
             }
         }
-        snapshot.ok = true;
-        if (node != nullptr) {
-            snapshot.value = std::move(*node);
+        if (node != nullptr && !IsWithinDepth(*node)) {
+            snapshot.error = "the value nests deeper than " + std::to_string(MaxDepth) + " levels";
+        } else {
+            snapshot.ok = true;
+            if (node != nullptr) {
+                snapshot.value = std::move(*node);
+            }
         }
     } else {
         snapshot.error = error;

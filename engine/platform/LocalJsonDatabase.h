@@ -3,6 +3,7 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/RemoteDatabase.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,8 +23,12 @@ public:
 
     void Read(std::string_view path, ReadDone done) override;
     void Remove(std::string_view path, RemoveDone done) override;
+    std::string Link() const override { return file.string(); }
 
     const std::filesystem::path& File() const { return file; }
+
+    // Setting: a larger file is a fault, like a damaged one.
+    std::size_t maxBytes = MaxBytes;
 
 private:
     // The document (an empty object when there is no file), or nullopt with the reason.

@@ -29,4 +29,20 @@ bool RemoteDatabase::IsValidPath(std::string_view path) {
     }
 }
 
+bool RemoteDatabase::IsWithinDepth(const JSONNode& value, std::size_t limit) {
+    // The reader already stops at its own, larger depth, so this recursion is bounded.
+    if (value.IsArray()) {
+        return limit > 0 &&
+               std::all_of(value.Items().begin(), value.Items().end(),
+                           [&](const JSONNode& item) { return IsWithinDepth(item, limit - 1); });
+    }
+    if (value.IsObject()) {
+        return limit > 0 && std::all_of(value.Members().begin(), value.Members().end(),
+                                        [&](const JSONNode::Member& member) {
+                                            return IsWithinDepth(member.second, limit - 1);
+                                        });
+    }
+    return true;
+}
+
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace engine {
@@ -45,6 +46,10 @@ RestDatabase::RestDatabase(Web& web, RestOptions options)
     while (!this->options.baseUrl.empty() && this->options.baseUrl.back() == '/') {
         this->options.baseUrl.pop_back();
     }
+    tokenRefused = !this->options.authToken.empty() && !MaySendToken(this->options.baseUrl);
+    if (tokenRefused) {
+        Log::Error(Tag, "An auth token is only sent over https; every request will fail.");
+    }
 }
 
 RestDatabase::~RestDatabase() {
@@ -71,6 +76,26 @@ std::string RestDatabase::UrlFor(std::string_view path) const {
 bool RestDatabase::IsTransient(const WebResponse& response) {
     return response.timedOut || response.status == 429 ||
            (response.status >= 500 && response.status <= 599);
+}
+
+bool RestDatabase::MaySendToken(std::string_view baseUrl) {
+    std::string url(baseUrl);
+    std::transform(url.begin(), url.end(), url.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (url.starts_with("https://")) {
+        return true;
+    }
+    if (!url.starts_with("http://")) {
+        return false;
+    }
+    const std::string authority = url.substr(7, url.find_first_of("/?#", 7) - 7);
+    if (authority.find('@') != std::string::npos) {
+        return false; // "http://127.0.0.1@elsewhere" is not this machine
+    }
+    const std::string host = authority.starts_with("[")
+                                 ? authority.substr(0, authority.find(']') + 1)
+                                 : authority.substr(0, authority.find(':'));
+    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
 }
 
 long RestDatabase::RetryDelayMs(int retry) {
@@ -105,24 +130,30 @@ void RestDatabase::Issue(std::shared_ptr<Call> call, long delayMs) {
     request.connectTimeoutMs = options.connectTimeoutMs;
     request.totalTimeoutMs = options.totalTimeoutMs;
     request.startDelayMs = delayMs;
+    // A refused call still goes through Web, which answers an unusable URL from Poll like every
+    // other request, so callbacks never run inside Read or Remove.
+    std::string refusal;
     if (!IsValidPath(call->path)) {
-        // A refused URL: Web reports it through Poll, like every other answer.
+        refusal = "invalid path";
+    } else if (tokenRefused) {
+        refusal = "an auth token is only sent over https";
+    }
+    if (!refusal.empty()) {
         request.url = "invalid:";
     } else {
         request.url = UrlFor(call->path);
-    }
-    if (!options.authToken.empty()) {
-        request.secrets = {options.authToken};
-        if (options.authStyle == RestOptions::AuthStyle::Header) {
-            request.headers.emplace_back("Authorization", "Bearer " + options.authToken);
+        if (!options.authToken.empty()) {
+            request.secrets = {options.authToken};
+            if (options.authStyle == RestOptions::AuthStyle::Header) {
+                request.headers.emplace_back("Authorization", "Bearer " + options.authToken);
+            }
         }
     }
-    const bool validPath = IsValidPath(call->path);
     auto id = std::make_shared<Web::RequestId>(0);
-    *id = web.Send(std::move(request), [this, call, id, validPath](const WebResponse& response) {
+    *id = web.Send(std::move(request), [this, call, id, refusal](const WebResponse& response) {
         open.erase(*id);
         const char* verb = call->method == WebRequest::Method::Get ? "GET" : "DELETE";
-        if (!response.ok && validPath && IsTransient(response) &&
+        if (!response.ok && refusal.empty() && IsTransient(response) &&
             call->retries < options.maxRetries) {
             ++call->retries;
             const long delay = RetryDelayMs(call->retries);
@@ -133,19 +164,24 @@ void RestDatabase::Issue(std::shared_ptr<Call> call, long delayMs) {
             Issue(call, delay);
             return;
         }
-        std::string error = validPath ? response.error : std::string("invalid path");
+        std::string error = refusal.empty() ? response.error : refusal;
         JSONNode value;
-        if (response.ok && call->method == WebRequest::Method::Get) {
+        if (error.empty() && call->method == WebRequest::Method::Get) {
             auto parsed = JSONNode::Parse(response.body);
-            if (parsed) {
-                value = std::move(*parsed);
-            } else {
+            if (!parsed) {
                 error = "malformed body";
+            } else if (!IsWithinDepth(*parsed)) {
+                error = "the value nests deeper than " + std::to_string(MaxDepth) + " levels";
+            } else {
+                value = std::move(*parsed);
             }
         }
         const bool ok = error.empty();
         if (!ok) {
-            Log::Warning(Tag, std::string(verb) + " " + call->path + " failed: " + error + ".");
+            // The path was checked (or is the reason): it holds no line breaks.
+            Log::Warning(Tag, std::string(verb) + " " +
+                                  (IsValidPath(call->path) ? call->path : "<invalid path>") +
+                                  " failed: " + error + ".");
         }
         if (call->readDone) {
             RemoteSnapshot snapshot;

@@ -16,7 +16,7 @@ struct RestOptions {
 
     std::string baseUrl; // e.g. "https://example-db.host"; a trailing '/' is ignored
     // Optional. Sent as "Authorization: Bearer <token>", or as the "auth" query parameter; never
-    // written to any log.
+    // written to any log, and only sent over https (or plain http to this machine, for tests).
     std::string authToken;
     AuthStyle authStyle = AuthStyle::Header;
     // Timeouts, 429 and 5xx are tried again up to this many times, after growing, jittered
@@ -42,11 +42,15 @@ public:
 
     void Read(std::string_view path, ReadDone done) override;
     void Remove(std::string_view path, RemoveDone done) override;
+    std::string Link() const override { return options.baseUrl; }
 
     // The address of `path` (escaped), with the auth parameter when that style is configured.
     std::string UrlFor(std::string_view path) const;
     // Whether a failed response is worth another try.
     static bool IsTransient(const WebResponse& response);
+    // Whether a token may travel to `baseUrl`: https, or http to a loopback host. With a token
+    // and any other address every request fails rather than sending it in the clear.
+    static bool MaySendToken(std::string_view baseUrl);
     // The wait before retry number `retry` (from 1).
     long RetryDelayMs(int retry);
 
@@ -57,6 +61,7 @@ private:
 
     Web& web;
     RestOptions options;
+    bool tokenRefused = false;
     std::minstd_rand jitter;
     std::set<Web::RequestId> open;
 };

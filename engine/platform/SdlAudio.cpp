@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -14,8 +15,34 @@
 namespace engine {
 
 namespace {
+
 constexpr std::string_view Tag = "Audio";
 class SdlPlayer;
+
+// A clip as 16-bit samples at the device's rate, the same on every channel.
+std::vector<std::int16_t> DeviceSamples(const SoundClip& clip, int frequency, int channels) {
+    const double step = clip.sampleRate > 0 ? static_cast<double>(clip.sampleRate) / frequency : 1;
+    const auto frames = static_cast<std::size_t>(
+        std::ceil(static_cast<double>(clip.samples.size()) / std::max(step, 1e-9)));
+    std::vector<std::int16_t> out(
+        std::max<std::size_t>(frames, 1) * static_cast<std::size_t>(channels), 0);
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        // Linear between the two nearest source samples.
+        const double at = static_cast<double>(frame) * step;
+        const auto index = static_cast<std::size_t>(at);
+        const float a = clip.samples[std::min(index, clip.samples.size() - 1)];
+        const float b = clip.samples[std::min(index + 1, clip.samples.size() - 1)];
+        const float value = a + (b - a) * static_cast<float>(at - static_cast<double>(index));
+        const auto sample =
+            static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767));
+        for (int channel = 0; channel < channels; ++channel) {
+            out[frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)] =
+                sample;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 struct SdlAudio::Shared {
@@ -23,6 +50,10 @@ struct SdlAudio::Shared {
     bool open = false;
     bool paused = false;
     std::unordered_map<std::string, Mix_Chunk*> chunks;
+    // The samples of chunks made in the device's own format (the mixer plays them in place).
+    std::unordered_map<std::string, std::vector<std::int16_t>> pcm;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
     std::unordered_map<std::string, float> lengths;
     // The player (by serial number) that last started on each channel.
     std::vector<std::uint64_t> owners;
@@ -43,6 +74,7 @@ struct SdlAudio::Shared {
             Mix_FreeChunk(chunk);
         }
         chunks.clear();
+        pcm.clear();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         open = false;
@@ -154,13 +186,15 @@ SdlAudio::SdlAudio(const Time& time) : shared(std::make_shared<Shared>()), silen
         Log::Info(Tag, std::string("no audio (") + SDL_GetError() + "); sounds play silently");
         return;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The clips' own rate, mono: they are played as they are made, without a converted copy.
+    if (Mix_OpenAudio(SoundSynth::DefaultSampleRate, AUDIO_S16SYS, 1, 512) != 0) {
         Log::Info(Tag,
                   std::string("no audio device (") + Mix_GetError() + "); sounds play silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     shared->open = true;
+    Mix_QuerySpec(&shared->frequency, &shared->format, &shared->channels);
     shared->owners.assign(Channels, 0);
     Mix_AllocateChannels(Channels);
 }
@@ -180,14 +214,22 @@ bool SdlAudio::AddClip(std::string clipId, const SoundClip& clip) {
     if (!shared->open) {
         return true;
     }
-    const std::vector<std::uint8_t> wav = SoundSynth::ToWav(clip);
-    Mix_Chunk* chunk =
-        Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    std::vector<std::int16_t> samples;
+    Mix_Chunk* chunk = nullptr;
+    if (shared->format == AUDIO_S16SYS && shared->channels >= 1 && shared->frequency > 0) {
+        samples = DeviceSamples(clip, shared->frequency, shared->channels);
+        chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()),
+                                  static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+    } else {
+        // Another output format: the mixer converts a WAV copy.
+        const std::vector<std::uint8_t> wav = SoundSynth::ToWav(clip);
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    }
     if (chunk == nullptr) {
         Log::Error(Tag, "the mixer refuses the clip " + clipId + ": " + Mix_GetError());
         return false;
     }
-    auto [at, inserted] = shared->chunks.try_emplace(std::move(clipId), chunk);
+    auto [at, inserted] = shared->chunks.try_emplace(clipId, chunk);
     if (!inserted) {
         // Nothing may still play the old one.
         for (std::size_t channel = 0; channel < shared->owners.size(); ++channel) {
@@ -197,6 +239,12 @@ bool SdlAudio::AddClip(std::string clipId, const SoundClip& clip) {
         }
         Mix_FreeChunk(at->second);
         at->second = chunk;
+    }
+    // Moving keeps the buffer where the chunk points.
+    if (samples.empty()) {
+        shared->pcm.erase(clipId);
+    } else {
+        shared->pcm[clipId] = std::move(samples);
     }
     return true;
 }

@@ -86,17 +86,22 @@ float SoundClip::Peak() const {
     return peak;
 }
 
-SoundClip SoundSynth::Render(const Recipe& recipe, int sampleRate) {
-    SoundClip clip;
-    clip.sampleRate = std::max(1000, sampleRate);
-    const double rate = clip.sampleRate;
+float SoundSynth::Length(const Recipe& recipe) {
     float length = recipe.length;
     if (length <= 0) {
         for (const Note& note : recipe.notes) {
             length = std::max(length, note.start + note.duration);
         }
     }
-    const auto total = static_cast<std::size_t>(std::ceil(std::max(0.0f, length) * rate - 1e-3));
+    return std::max(0.0f, length);
+}
+
+SoundClip SoundSynth::Render(const Recipe& recipe, int sampleRate) {
+    SoundClip clip;
+    clip.sampleRate = std::max(1000, sampleRate);
+    const double rate = clip.sampleRate;
+    const float length = Length(recipe);
+    const auto total = static_cast<std::size_t>(std::ceil(length * rate - 1e-3));
     clip.samples.assign(total, 0.0f);
     if (total == 0) {
         return clip;

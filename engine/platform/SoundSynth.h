@@ -45,6 +45,8 @@ public:
     };
 
     static SoundClip Render(const Recipe& recipe, int sampleRate = DefaultSampleRate);
+    // The length Render gives the recipe, in seconds.
+    static float Length(const Recipe& recipe);
 
     // Named sounds: "tap", "rise", "fall", "blip", "warm-chord", "thud", "double-knock",
     // "sparkle", "chime", "ping", "ping-shower" and "pentatonic-loop" (a quiet loop for music).

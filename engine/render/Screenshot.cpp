@@ -37,6 +37,7 @@ std::unique_ptr<OffscreenTarget> Screenshot::Capture(Engine& engine, int width, 
     }
     {
         SdlRenderer renderer(target->Renderer());
+        renderer.SetStillPicture(true);
         renderer.SetSoftwareSurface([surface = target->Surface()] { return surface; });
         renderer.Render(engine);
     }

@@ -95,6 +95,8 @@ SdlEventMapper::HostAction SdlEventMapper::Handle(const SDL_Event& event) {
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             return HostAction::Resized;
+        case SDL_WINDOWEVENT_EXPOSED:
+            return HostAction::Redraw;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:

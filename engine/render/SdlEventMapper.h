@@ -19,7 +19,8 @@ class PointerInput;
 // host should do. A press on a bar is ignored; a drag that leaves the canvas is held at its edge.
 class SdlEventMapper {
 public:
-    enum class HostAction { None, Resized, Pause, Resume, Quit };
+    // Redraw: the window's pixels were lost (uncovered) and the frame must be drawn again.
+    enum class HostAction { None, Resized, Redraw, Pause, Resume, Quit };
 
     SdlEventMapper(PointerInput* pointer, Keyboard* keyboard);
 

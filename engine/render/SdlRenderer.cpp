@@ -10,6 +10,7 @@
 #include "engine/render/SpriteCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FadingGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshGraphic.h"
@@ -73,18 +74,25 @@ struct SdlRenderer::Affine {
     }
 };
 
-// The colour a graphic draws with: its own (darkened when pressed) with its effective alpha.
+// The colour a graphic draws with: its own (darkened when pressed) with its effective alpha, which
+// is the colour's alpha times the fade of the groups above it. Sprite textures carry the colour
+// with its alpha; only the fade modulates them (modulated copies are the slow ones).
 struct SdlRenderer::Paint {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    std::uint8_t colorA = 255, fade = 255;
 
-    static Paint Of(const Graphic& graphic, bool pressed, float shade) {
+    static Paint Of(const Graphic& graphic, float fade, bool pressed, float shade) {
         Color color = graphic.GetColor();
         if (pressed) {
             color = {color.r * shade, color.g * shade, color.b * shade, color.a};
         }
-        return {Byte(color.r), Byte(color.g), Byte(color.b), Byte(graphic.EffectiveAlpha())};
+        const float alpha = std::clamp(color.a, 0.0f, 1.0f) * fade;
+        return {Byte(color.r), Byte(color.g), Byte(color.b),
+                Byte(alpha),   Byte(color.a), Byte(fade)};
     }
-    SpriteCache::Tint Tint() const { return {r, g, b}; }
+    // For textures that carry only the colour (text lines): the whole alpha is the fade.
+    Paint Unfaded() const { return {r, g, b, a, 255, a}; }
+    SpriteCache::Tint Tint() const { return {r, g, b, colorA}; }
     std::uint32_t Rgb() const { return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b; }
     SDL_Color Times(const Color& c) const {
         return {static_cast<std::uint8_t>(std::lround(c.r * static_cast<float>(r))),
@@ -93,6 +101,13 @@ struct SdlRenderer::Paint {
                 static_cast<std::uint8_t>(
                     std::lround(std::clamp(c.a, 0.0f, 1.0f) * static_cast<float>(a)))};
     }
+};
+
+struct SdlRenderer::Prepared {
+    UISystem::DrawItem item;
+    Affine affine;
+    Rect local;
+    Paint paint;
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -118,6 +133,10 @@ void SdlRenderer::Render(Engine& engine) {
 
 void SdlRenderer::SetSoftwareSurface(std::function<SDL_Surface*()> provider) {
     softwareSurface = std::move(provider);
+}
+
+void SdlRenderer::SetStillPicture(bool still) {
+    sprites->SetExactSizes(still);
 }
 
 void SdlRenderer::Present() {
@@ -169,38 +188,131 @@ bool SdlRenderer::ApplyClip(const std::optional<Rect>& clip) {
     return true;
 }
 
-void SdlRenderer::Draw(Engine& engine) {
+std::vector<SdlRenderer::Prepared> SdlRenderer::BeginFrame(Engine& engine) {
     letterbox = CurrentLetterbox();
-    stats = {};
     if (const auto* resources = engine.Services().Find<Resources>()) {
         contentDir = resources->ContentDir().string();
     }
-    surface = softwareSurface ? softwareSurface() : nullptr;
     CollectPressed(engine);
-    const std::vector<UISystem::DrawItem> items = UISystem::CollectDrawList(engine);
+    fades.clear();
+    std::vector<Prepared> prepared;
+    for (const UISystem::DrawItem& item : UISystem::CollectDrawList(engine)) {
+        Graphic& graphic = *item.graphic;
+        RectTransform& rect = graphic.Rect();
+        prepared.push_back({item, Affine::Of(rect, letterbox), rect.LocalRect(),
+                            Paint::Of(graphic, FadeOf(graphic.GetGameObject()),
+                                      pressed.contains(&graphic), pressedShade)});
+    }
+    return prepared;
+}
+
+float SdlRenderer::FadeOf(const GameObject& object) {
+    if (const auto found = fades.find(&object); found != fades.end()) {
+        return found->second;
+    }
+    float fade = object.Parent() != nullptr ? FadeOf(*object.Parent()) : 1.0f;
+    if (fade > 0) {
+        for (const FadingGroup* group : object.GetComponents<FadingGroup>()) {
+            if (group->Enabled()) {
+                fade *= std::clamp(group->alpha, 0.0f, 1.0f);
+            }
+        }
+    }
+    fades.emplace(&object, fade);
+    return fade;
+}
+
+void SdlRenderer::Draw(Engine& engine) {
+    const std::vector<Prepared> items = BeginFrame(engine);
+    lastSignature = Signature(items);
+    DrawItems(items);
+}
+
+bool SdlRenderer::RenderChanged(Engine& engine, bool force) {
+    const std::vector<Prepared> items = BeginFrame(engine);
+    const std::uint64_t signature = Signature(items);
+    if (!force && frames > 0 && signature == lastSignature) {
+        return false;
+    }
+    lastSignature = signature;
+    DrawItems(items);
+    Present();
+    return true;
+}
+
+std::uint64_t SdlRenderer::Signature(const std::vector<Prepared>& items) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    const auto mix = [&hash](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            hash = (hash ^ bytes[i]) * 0x100000001b3u;
+        }
+    };
+    const auto value = [&mix](const auto& v) { mix(&v, sizeof v); };
+    const auto text = [&](const std::string& s) {
+        value(s.size());
+        mix(s.data(), s.size());
+    };
+    value(letterbox.OutputWidth());
+    value(letterbox.OutputHeight());
+    value(barColor);
+    value(items.size());
+    for (const Prepared& prepared : items) {
+        const UISystem::DrawItem& item = prepared.item;
+        Graphic& graphic = *item.graphic;
+        value(item.graphic);
+        value(prepared.paint);
+        value(prepared.affine);
+        value(prepared.local);
+        value(item.clip.has_value());
+        if (item.clip) {
+            value(*item.clip);
+        }
+        if (auto* image = dynamic_cast<Image*>(&graphic)) {
+            text(image->sprite);
+            value(image->fillAmount);
+            value(image->preserveAspect);
+        } else if (auto* label = dynamic_cast<Text*>(&graphic)) {
+            value(label->GetFont());
+            value(label->fontSize);
+            for (const Text::Line& line : label->Lines()) {
+                text(line.text);
+                value(line.baselineLocal);
+            }
+        } else if (auto* mesh = dynamic_cast<MeshGraphic*>(&graphic)) {
+            const MeshGraphic::Mesh& triangles = mesh->GetMesh();
+            mix(triangles.vertices.data(), triangles.vertices.size() * sizeof(MeshGraphic::Vertex));
+            mix(triangles.indices.data(), triangles.indices.size() * sizeof(std::uint32_t));
+        }
+    }
+    return hash;
+}
+
+void SdlRenderer::DrawItems(const std::vector<Prepared>& items) {
+    stats = {};
+    surface = softwareSurface ? softwareSurface() : nullptr;
     stats.items = items.size();
     Clear(!items.empty() && CoversViewport(items.front()));
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const UISystem::DrawItem& item = items[i];
+        const UISystem::DrawItem& item = items[i].item;
         if (!ApplyClip(item.clip)) {
             continue;
         }
         // Fills hidden under the next graphic (a card's shadow under its face) are skipped.
         covers.clear();
-        if (i + 1 < items.size() && items[i + 1].clip == item.clip) {
+        if (i + 1 < items.size() && items[i + 1].item.clip == item.clip) {
             AddCovers(items[i + 1]);
         }
         Graphic& graphic = *item.graphic;
-        const Paint paint = Paint::Of(graphic, pressed.contains(&graphic), pressedShade);
-        if (paint.a == 0) {
+        if (items[i].paint.a == 0) {
             continue;
         }
         if (auto* image = dynamic_cast<Image*>(&graphic)) {
-            DrawImage(*image, paint);
+            DrawImage(*image, items[i]);
         } else if (auto* text = dynamic_cast<Text*>(&graphic)) {
-            DrawText(*text, paint);
+            DrawText(*text, items[i]);
         } else if (auto* mesh = dynamic_cast<MeshGraphic*>(&graphic)) {
-            DrawMesh(*mesh, paint);
+            DrawMesh(*mesh, items[i]);
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -212,18 +324,18 @@ void SdlRenderer::Draw(Engine& engine) {
     ++frames;
 }
 
-bool SdlRenderer::CoversViewport(const UISystem::DrawItem& item) const {
+bool SdlRenderer::CoversViewport(const Prepared& prepared) const {
+    const UISystem::DrawItem& item = prepared.item;
     const auto* image = dynamic_cast<const Image*>(item.graphic);
     if (image == nullptr || !image->sprite.empty() || item.clip || image->fillAmount < 1 ||
-        image->EffectiveAlpha() < 1 || pressed.contains(image)) {
+        prepared.paint.a < 255 || pressed.contains(image)) {
         return false;
     }
-    const RectTransform& rect = image->Rect();
-    const Affine affine = Affine::Of(rect, letterbox);
+    const Affine& affine = prepared.affine;
     if (!affine.AxisAligned()) {
         return false;
     }
-    const Rect local = rect.LocalRect();
+    const Rect& local = prepared.local;
     const Vector2 topLeft = affine({local.x, local.y + local.height});
     const Vector2 bottomRight = affine({local.x + local.width, local.y});
     const Letterbox::Viewport& view = letterbox.View();
@@ -257,9 +369,9 @@ void SdlRenderer::Clear(bool coveredByFirst) {
     }
 }
 
-void SdlRenderer::AddCovers(const UISystem::DrawItem& item) {
-    const auto* image = dynamic_cast<const Image*>(item.graphic);
-    if (image == nullptr || image->fillAmount < 1 || image->EffectiveAlpha() < 1) {
+void SdlRenderer::AddCovers(const Prepared& prepared) {
+    const auto* image = dynamic_cast<const Image*>(prepared.item.graphic);
+    if (image == nullptr || image->fillAmount < 1 || prepared.paint.a < 255) {
         return;
     }
     float corner = 0;
@@ -270,12 +382,11 @@ void SdlRenderer::AddCovers(const UISystem::DrawItem& item) {
         }
         corner = layout->corner;
     }
-    const RectTransform& rect = image->Rect();
-    const Affine affine = Affine::Of(rect, letterbox);
+    const Affine& affine = prepared.affine;
     if (!affine.AxisAligned()) {
         return;
     }
-    const Rect local = rect.LocalRect();
+    const Rect& local = prepared.local;
     const Vector2 topLeft = affine({local.x, local.y + local.height});
     const Vector2 bottomRight = affine({local.x + local.width, local.y});
     // Rounded corners leave a cross of solid colour: a band across and a band down.
@@ -294,7 +405,7 @@ void SdlRenderer::FillRect(float left, float top, float right, float bottom, con
             return;
         }
     }
-    if (paint.a < 255 && surface != nullptr) {
+    if (surface != nullptr) {
         const int x0 = std::max(clipLeft, static_cast<int>(left));
         const int y0 = std::max(clipTop, static_cast<int>(top));
         const int x1 = std::min(clipRight, static_cast<int>(right));
@@ -331,16 +442,23 @@ void SdlRenderer::DrawPiece(SDL_Texture* texture, float srcX, float srcY, float 
             FillRect(left, top, right, bottom, paint);
             return;
         }
-        const SDL_FRect dst{left, top, right - left, bottom - top};
+        SDL_FRect dst{left, top, right - left, bottom - top};
+        // Within a pixel of the source's size, copy it pixel for pixel: a scaled copy costs the
+        // software renderer several times more and looks no better.
+        if (std::abs(dst.w - std::round(srcW)) <= 1.01f &&
+            std::abs(dst.h - std::round(srcH)) <= 1.01f) {
+            dst.w = std::round(srcW);
+            dst.h = std::round(srcH);
+        }
         const SDL_Rect src{static_cast<int>(std::lround(srcX)), static_cast<int>(std::lround(srcY)),
                            std::max(1, static_cast<int>(std::lround(srcW))),
                            std::max(1, static_cast<int>(std::lround(srcH)))};
         // The texture carries its tint; only a fade modulates it.
-        SDL_SetTextureAlphaMod(texture, paint.a);
+        SDL_SetTextureAlphaMod(texture, paint.fade);
         SDL_RenderCopyF(renderer, texture, &src, &dst);
         return;
     }
-    const SDL_Color color = texture != nullptr ? SDL_Color{255, 255, 255, paint.a}
+    const SDL_Color color = texture != nullptr ? SDL_Color{255, 255, 255, paint.fade}
                                                : SDL_Color{paint.r, paint.g, paint.b, paint.a};
     const Vector2 corners[4] = {affine({local.x, local.y + local.height}),
                                 affine({local.x + local.width, local.y + local.height}),
@@ -358,30 +476,35 @@ void SdlRenderer::DrawPiece(SDL_Texture* texture, float srcX, float srcY, float 
     SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
 }
 
-void SdlRenderer::DrawImage(Image& image, const Paint& paint) {
-    RectTransform& rect = image.Rect();
-    const Rect local = rect.LocalRect();
+void SdlRenderer::DrawImage(Image& image, const Prepared& prepared) {
+    const Rect& local = prepared.local;
     if (local.width <= 0 || local.height <= 0) {
         return;
     }
-    const Affine affine = Affine::Of(rect, letterbox);
+    const Affine& affine = prepared.affine;
+    const Paint& paint = prepared.paint;
     const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (fill <= 0) {
         return;
     }
     const float fillRight = local.x + local.width * fill;
     // Crops a piece at the fill edge, cutting its source in proportion.
-    const auto piece = [&](SDL_Texture* texture, float sx, float sy, float sw, float sh, int tw,
-                           int th, Rect area) {
+    const auto crop = [&](float& sw, Rect& area) {
         if (area.x >= fillRight) {
-            return;
+            return false;
         }
         if (area.x + area.width > fillRight) {
             const float kept = (fillRight - area.x) / area.width;
             sw *= kept;
             area.width = fillRight - area.x;
         }
-        DrawPiece(texture, sx, sy, sw, sh, tw, th, area, affine, paint);
+        return true;
+    };
+    const auto piece = [&](SDL_Texture* texture, float sx, float sy, float sw, float sh, int tw,
+                           int th, Rect area) {
+        if (crop(sw, area)) {
+            DrawPiece(texture, sx, sy, sw, sh, tw, th, area, affine, paint);
+        }
     };
 
     const std::string& name = image.sprite;
@@ -456,6 +579,18 @@ void SdlRenderer::DrawImage(Image& image, const Paint& paint) {
                             ys[row] - ys[row + 1]};
             const bool solid =
                 (centre && sprite->layout.solidCentre) || (edge && sprite->layout.solidEdges);
+            if (edge && !solid && surface != nullptr && sprite->bitmap != nullptr &&
+                affine.AxisAligned()) {
+                const bool alongX = column == 1;
+                float sw = src[column + 1] - src[column];
+                Rect cropped = area;
+                if (crop(sw, cropped)) {
+                    DrawEdge(*sprite->bitmap, static_cast<int>(block),
+                             alongX ? src[row] : src[column], alongX ? src[row + 1] - src[row] : sw,
+                             alongX, cropped, affine, paint);
+                }
+                continue;
+            }
             piece(solid ? nullptr : sprite->texture, src[column], src[row],
                   src[column + 1] - src[column], src[row + 1] - src[row], sprite->width,
                   sprite->height, area);
@@ -463,13 +598,57 @@ void SdlRenderer::DrawImage(Image& image, const Paint& paint) {
     }
 }
 
-void SdlRenderer::DrawText(Text& text, const Paint& paint) {
+void SdlRenderer::DrawEdge(const SpriteBitmap& bitmap, int profileAt, float srcStart,
+                           float srcLength, bool alongX, const Rect& local, const Affine& affine,
+                           const Paint& paint) {
+    if (local.width <= 0 || local.height <= 0 || bitmap.Empty()) {
+        return;
+    }
+    const Vector2 topLeft = affine({local.x, local.y + local.height});
+    const Vector2 bottomRight = affine({local.x + local.width, local.y});
+    const int left = std::max(clipLeft, static_cast<int>(std::round(topLeft.x)));
+    const int top = std::max(clipTop, static_cast<int>(std::round(topLeft.y)));
+    const int right = std::min(clipRight, static_cast<int>(std::round(bottomRight.x)));
+    const int bottom = std::min(clipBottom, static_cast<int>(std::round(bottomRight.y)));
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    ++stats.drawCalls;
+    SDL_RenderFlush(renderer); // what is queued lands first
+    // Steps across the profile: rows of an edge along x, columns of one along y.
+    const float fullStart = alongX ? std::round(topLeft.y) : std::round(topLeft.x);
+    const float fullLength =
+        alongX ? std::round(bottomRight.y) - fullStart : std::round(bottomRight.x) - fullStart;
+    const int first = alongX ? top : left, last = alongX ? bottom : right;
+    for (int at = first; at < last; ++at) {
+        const float t = (static_cast<float>(at) + 0.5f - fullStart) / std::max(1.0f, fullLength);
+        const int sample = std::clamp(static_cast<int>(srcStart + t * srcLength), 0,
+                                      (alongX ? bitmap.height : bitmap.width) - 1);
+        const std::uint32_t pixel = alongX
+                                        ? bitmap.At(std::min(profileAt, bitmap.width - 1), sample)
+                                        : bitmap.At(sample, std::min(profileAt, bitmap.height - 1));
+        const std::uint32_t alpha = (pixel >> 24) * paint.a;
+        if (alpha < 255) {
+            continue; // under half a step of alpha
+        }
+        const std::uint32_t grey = pixel & 0xFF;
+        const auto shade = [grey](std::uint8_t channel) {
+            return static_cast<std::uint8_t>((channel * grey + 127) / 255);
+        };
+        const SDL_Rect line =
+            alongX ? SDL_Rect{left, at, right - left, 1} : SDL_Rect{at, top, 1, bottom - top};
+        SoftwareBlend::FillRect(surface, line, shade(paint.r), shade(paint.g), shade(paint.b),
+                                static_cast<std::uint8_t>((alpha + 127) / 255));
+    }
+}
+
+void SdlRenderer::DrawText(Text& text, const Prepared& prepared) {
+    const Paint& paint = prepared.paint;
     Font* font = text.GetFont();
     if (font == nullptr || text.GetText().empty() || text.fontSize <= 0) {
         return;
     }
-    RectTransform& rect = text.Rect();
-    const Affine affine = Affine::Of(rect, letterbox);
+    const Affine& affine = prepared.affine;
     const float density = affine.PixelsPerUnitY(); // output pixels per local unit
     float wanted = text.fontSize * density;
     // Under a scale that is not the canvas's own (a pop-in, say), sizes go in steps of about
@@ -496,16 +675,17 @@ void SdlRenderer::DrawText(Text& text, const Paint& paint) {
                         static_cast<float>(rendered->height) * unitsPerPixel};
         DrawPiece(rendered->texture, 0, 0, static_cast<float>(rendered->width),
                   static_cast<float>(rendered->height), rendered->width, rendered->height, area,
-                  affine, paint);
+                  affine, paint.Unfaded());
     }
 }
 
-void SdlRenderer::DrawMesh(MeshGraphic& graphic, const Paint& paint) {
+void SdlRenderer::DrawMesh(MeshGraphic& graphic, const Prepared& prepared) {
+    const Paint& paint = prepared.paint;
     const MeshGraphic::Mesh& mesh = graphic.GetMesh();
     if (mesh.vertices.empty() || mesh.indices.size() < 3) {
         return;
     }
-    const Affine affine = Affine::Of(graphic.Rect(), letterbox);
+    const Affine& affine = prepared.affine;
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(mesh.vertices.size());
     for (const MeshGraphic::Vertex& vertex : mesh.vertices) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -18,10 +19,12 @@ struct SDL_Texture;
 
 namespace engine {
 
+class GameObject;
 class Graphic;
 class Image;
 class MeshGraphic;
 class SpriteCache;
+struct SpriteBitmap;
 class Text;
 class TextCache;
 
@@ -44,12 +47,19 @@ public:
     // For a software renderer: the surface it draws into (asked for each frame, as a window's
     // changes when it is resized). Blended fills then go straight to it, several times faster.
     void SetSoftwareSurface(std::function<SDL_Surface*()> surface);
+    // For a picture drawn once (a screenshot): sprites are made at their exact size at once
+    // instead of after they have held still for a few frames.
+    void SetStillPicture(bool still);
 
     // Draw, then Present.
     void Render(Engine& engine) override;
     // Draws the frame into the output without showing it (layout must be done).
     void Draw(Engine& engine);
     void Present();
+    // Draws and presents only when the frame would look different from the last one drawn (or
+    // when forced, e.g. after the window was uncovered): an idle screen costs a walk of its draw
+    // list instead of a full redraw. True when it drew.
+    bool RenderChanged(Engine& engine, bool force = false);
     std::int64_t FrameCount() const override { return frames; }
 
     // The letterbox for the renderer's current output size.
@@ -70,22 +80,36 @@ public:
 private:
     struct Affine;
     struct Paint;
-    void DrawImage(Image& image, const Paint& paint);
-    void DrawText(Text& text, const Paint& paint);
-    void DrawMesh(MeshGraphic& mesh, const Paint& paint);
+    // A draw-list item with what drawing it needs, worked out once per frame.
+    struct Prepared;
+    void DrawImage(Image& image, const Prepared& item);
+    void DrawText(Text& text, const Prepared& item);
+    void DrawMesh(MeshGraphic& mesh, const Prepared& item);
     // One textured (or, without a texture, filled) piece in the graphic's local space.
     void DrawPiece(SDL_Texture* texture, float srcX, float srcY, float srcW, float srcH,
                    int textureW, int textureH, const Rect& local, const Affine& affine,
                    const Paint& paint);
+    // A nine-slice edge straight into the software surface, a line of fills across its
+    // profile: a stretched one-pixel strip is the software renderer's slowest copy.
+    // `alongX`: the edge runs left to right (its profile changes from row to row).
+    void DrawEdge(const SpriteBitmap& bitmap, int profileAt, float srcStart, float srcLength,
+                  bool alongX, const Rect& local, const Affine& affine, const Paint& paint);
     bool ApplyClip(const std::optional<Rect>& clip);
     void FillRect(float left, float top, float right, float bottom, const Paint& paint);
     // Where an opaque graphic certainly paints over everything (output pixels).
-    void AddCovers(const UISystem::DrawItem& item);
+    void AddCovers(const Prepared& item);
     // Whether the item is an opaque plain rectangle over the whole canvas (a background).
-    bool CoversViewport(const UISystem::DrawItem& item) const;
+    bool CoversViewport(const Prepared& item) const;
     // Fills the output with the bar colour, or only the bars when `coveredByFirst`.
     void Clear(bool coveredByFirst);
     void CollectPressed(Engine& engine);
+    // The fade of the groups on the object and above it, worked out once per object a frame.
+    float FadeOf(const GameObject& object);
+    // The letterbox, the pressed buttons and the draw list for this frame.
+    std::vector<Prepared> BeginFrame(Engine& engine);
+    void DrawItems(const std::vector<Prepared>& items);
+    // A hash of everything the items would put on screen at the current output size.
+    std::uint64_t Signature(const std::vector<Prepared>& items);
 
     SDL_Renderer* renderer;
     std::unique_ptr<SpriteCache> sprites;
@@ -99,10 +123,12 @@ private:
     SDL_Surface* surface = nullptr; // this frame's software surface
     int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
     std::unordered_set<const Graphic*> pressed;
+    std::unordered_map<const GameObject*, float> fades; // this frame's
     std::unordered_set<std::string> unknownSprites;
     std::string contentDir;
     Stats stats;
     std::int64_t frames = 0;
+    std::uint64_t lastSignature = 0;
 };
 
 } // namespace engine

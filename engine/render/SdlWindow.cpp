@@ -50,11 +50,9 @@ bool SdlWindow::DisplayAvailable() {
     if (!HasDisplayVariable()) {
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return false;
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    // Started once and kept: the window that follows would only start it again (connecting to
+    // the display takes a good part of the start-up). SDL_Quit ends it.
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string* error) {

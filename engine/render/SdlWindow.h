@@ -25,7 +25,7 @@ public:
     };
 
     // Whether a window can be opened: a display to talk to (on desktop Linux, DISPLAY or
-    // WAYLAND_DISPLAY set) and SDL's video starts.
+    // WAYLAND_DISPLAY set) and SDL's video starts. Video stays started (until SDL_Quit).
     static bool DisplayAvailable();
     // Null with the reason when SDL video, the window or the renderer cannot be made.
     static std::unique_ptr<SdlWindow> Open(const Options& options, std::string* error = nullptr);

@@ -36,6 +36,20 @@ bool SoftwareBlend::FillRect(SDL_Surface* surface, const SDL_Rect& area, std::ui
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
         return false;
     }
+    if (a == 255) {
+        // Plain stores: SDL's own fill streams past the cache, which is slow for small rects.
+        const std::uint32_t pixel =
+            0xFF000000u | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+        for (int y = top; y < bottom; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(
+                static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+            std::fill(row + left, row + right, pixel);
+        }
+        if (SDL_MUSTLOCK(surface)) {
+            SDL_UnlockSurface(surface);
+        }
+        return true;
+    }
     const std::uint32_t inverse = 255u - a;
     // Per channel: (destination * (255 - a) + source * a) / 255, rounded. Every 32-bit format it
     // takes keeps its bytes in A, R, G, B order from the top, so one set of weights serves.

@@ -32,7 +32,7 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, const SpriteBitmap& bitmap,
         };
         for (std::size_t i = 0; i < tinted.size(); ++i) {
             const std::uint32_t p = bitmap.pixels[i];
-            tinted[i] = (p & 0xFF000000u) | times(p >> 16 & 0xFF, tint.r) << 16 |
+            tinted[i] = times(p >> 24, tint.a) << 24 | times(p >> 16 & 0xFF, tint.r) << 16 |
                         times(p >> 8 & 0xFF, tint.g) << 8 | times(p & 0xFF, tint.b);
         }
         SDL_UpdateTexture(texture, nullptr, tinted.data(), pitch);
@@ -43,8 +43,8 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, const SpriteBitmap& bitmap,
 }
 
 std::string TintKey(const std::string& key, SpriteCache::Tint tint) {
-    char hex[8];
-    SDL_snprintf(hex, sizeof hex, "#%02x%02x%02x", tint.r, tint.g, tint.b);
+    char hex[10];
+    SDL_snprintf(hex, sizeof hex, "#%02x%02x%02x%02x", tint.r, tint.g, tint.b, tint.a);
     return key + hex;
 }
 
@@ -88,6 +88,7 @@ const SpriteCache::Texture* SpriteCache::Tinted(const std::string& key, const So
     std::string tintedKey = TintKey(key, tint);
     if (auto found = textures.find(tintedKey); found != textures.end()) {
         found->second.lastUsed = frame;
+        found->second.texture.bitmap = &source.bitmap;
         return &found->second.texture;
     }
     SDL_Texture* texture = MakeTexture(renderer, source.bitmap, tint);
@@ -95,8 +96,8 @@ const SpriteCache::Texture* SpriteCache::Tinted(const std::string& key, const So
         return nullptr;
     }
     Entry entry;
-    entry.texture = {texture, source.bitmap.width, source.bitmap.height, source.corner,
-                     source.layout};
+    entry.texture = {texture,       source.bitmap.width, source.bitmap.height,
+                     source.corner, source.layout,       &source.bitmap};
     entry.bytes = source.bitmap.Bytes();
     entry.lastUsed = frame;
     bytes += entry.bytes;
@@ -121,18 +122,44 @@ const SpriteCache::Texture* SpriteCache::NineSlice(std::string_view name, float 
 
 const SpriteCache::Texture* SpriteCache::Stretch(std::string_view name, int width, int height,
                                                  Tint tint) {
-    width = std::min(QuantizeSize(width), SpriteGenerator::MaxSide);
-    height = std::min(QuantizeSize(height), SpriteGenerator::MaxSide);
-    const std::string key =
-        "s|" + std::string(name) + "|" + std::to_string(width) + "x" + std::to_string(height);
-    const Source* source = SourceFor(key, [&]() -> std::optional<Source> {
-        const auto layout = SpriteGenerator::LayoutOf(name);
-        auto bitmap = SpriteGenerator::GenerateStretch(name, width, height);
-        if (!layout || !bitmap) {
-            return std::nullopt;
+    width = std::clamp(width, 1, SpriteGenerator::MaxSide);
+    height = std::clamp(height, 1, SpriteGenerator::MaxSide);
+    const auto keyFor = [&](char kind, int w, int h) {
+        return std::string(1, kind) + "|" + std::string(name) + "|" + std::to_string(w) + "x" +
+               std::to_string(h);
+    };
+    const auto make = [&](int w, int h) {
+        return [&name, w, h]() -> std::optional<Source> {
+            const auto layout = SpriteGenerator::LayoutOf(name);
+            auto bitmap = SpriteGenerator::GenerateStretch(name, w, h);
+            if (!layout || !bitmap) {
+                return std::nullopt;
+            }
+            return Source{std::move(*bitmap), *layout, 0, 0};
+        };
+    };
+    const std::string exactKey = keyFor('e', width, height);
+    // The first time a sprite is drawn at all it is made at its size: most never move.
+    const bool firstSight = namesSeen.insert(std::string(name)).second;
+    bool exact = exactSizes || firstSight || sources.contains(exactKey);
+    if (!exact) {
+        Streak& streak = streaks[exactKey];
+        streak.frames = streak.lastFrame == frame - 1 ? streak.frames + 1
+                        : streak.lastFrame == frame   ? streak.frames
+                                                      : 1;
+        streak.lastFrame = frame;
+        exact = streak.frames >= SteadyFrames;
+    }
+    if (exact) {
+        if (const Source* source = SourceFor(exactKey, make(width, height))) {
+            return Tinted(exactKey, *source, tint);
         }
-        return Source{std::move(*bitmap), *layout, 0, 0};
-    });
+        return nullptr;
+    }
+    const int w = std::min(QuantizeSize(width), SpriteGenerator::MaxSide);
+    const int h = std::min(QuantizeSize(height), SpriteGenerator::MaxSide);
+    const std::string key = keyFor('s', w, h);
+    const Source* source = SourceFor(key, make(w, h));
     return source != nullptr ? Tinted(key, *source, tint) : nullptr;
 }
 
@@ -167,9 +194,13 @@ const SpriteCache::Texture* SpriteCache::Picture(const std::filesystem::path& fi
 
 void SpriteCache::Evict(bool overBudgetOnly) {
     const auto idle = [this](std::int64_t lastUsed) { return frame - lastUsed > IdleFrames; };
+    // Sizes made for an animation (rounded, not exact) go soon after it ends.
+    const auto idleEntry = [&](const std::string& key, std::int64_t lastUsed) {
+        return key.starts_with("s|") ? frame - lastUsed > RoundedIdleFrames : idle(lastUsed);
+    };
     if (!overBudgetOnly) {
         for (auto at = textures.begin(); at != textures.end();) {
-            if (idle(at->second.lastUsed)) {
+            if (idleEntry(at->first, at->second.lastUsed)) {
                 bytes -= at->second.bytes;
                 SDL_DestroyTexture(at->second.texture.texture);
                 at = textures.erase(at);
@@ -177,8 +208,9 @@ void SpriteCache::Evict(bool overBudgetOnly) {
                 ++at;
             }
         }
+        std::erase_if(streaks, [&](const auto& entry) { return idle(entry.second.lastFrame); });
         for (auto at = sources.begin(); at != sources.end();) {
-            if (idle(at->second.lastUsed)) {
+            if (idleEntry(at->first, at->second.lastUsed)) {
                 bytes -= at->second.bitmap.Bytes();
                 at = sources.erase(at);
             } else {

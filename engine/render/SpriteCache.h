@@ -21,10 +21,15 @@ namespace engine {
 class SpriteCache {
 public:
     static constexpr std::int64_t IdleFrames = 600; // ten seconds at 60 Hz
+    static constexpr std::int64_t RoundedIdleFrames = 30;
     static constexpr std::size_t BudgetBytes = std::size_t{24} << 20;
+    // A stretch sprite shown at one size for this many frames in a row is made at exactly that
+    // size, so it is copied pixel for pixel (several times cheaper than a scaled copy).
+    static constexpr int SteadyFrames = 3;
 
+    // The colour a texture is made in, alpha included.
     struct Tint {
-        std::uint8_t r = 255, g = 255, b = 255;
+        std::uint8_t r = 255, g = 255, b = 255, a = 255;
         constexpr bool operator==(const Tint&) const = default;
     };
     struct Texture {
@@ -32,6 +37,8 @@ public:
         int width = 0, height = 0;
         int corner = 0; // nine-slice corner block in pixels
         SpriteLayout layout;
+        // The untinted pixels (valid until the next EndFrame).
+        const SpriteBitmap* bitmap = nullptr;
     };
 
     explicit SpriteCache(SDL_Renderer* renderer);
@@ -41,9 +48,13 @@ public:
 
     // A nine-slice sprite generated for `scale` pixels per reference unit.
     const Texture* NineSlice(std::string_view name, float scale, Tint tint);
-    // A stretch sprite generated at about width × height pixels (sizes are rounded up a little so
-    // an animated size does not make a texture every frame).
+    // A stretch sprite for width × height pixels: made at exactly that size the first time the
+    // sprite is asked for, and after it has been asked for at one size for SteadyFrames frames
+    // (or always, with exact sizes on); otherwise at about that size, rounded up a little, so an
+    // animated size does not make a texture every frame.
     const Texture* Stretch(std::string_view name, int width, int height, Tint tint);
+    // For pictures drawn once (screenshots): every stretch sprite at its exact size at once.
+    void SetExactSizes(bool exact) { exactSizes = exact; }
     // A PNG or JPEG file; null (logged once) when it does not load.
     const Texture* Picture(const std::filesystem::path& file, Tint tint);
 
@@ -75,6 +86,13 @@ private:
     std::unordered_map<std::string, Source> sources;
     std::unordered_map<std::string, Entry> textures;
     std::unordered_set<std::string> failed;
+    struct Streak {
+        std::int64_t lastFrame = -1;
+        int frames = 0;
+    };
+    std::unordered_map<std::string, Streak> streaks; // exact sizes asked for, frames in a row
+    std::unordered_set<std::string> namesSeen;
+    bool exactSizes = false;
     std::size_t bytes = 0; // sources and textures
     std::int64_t frame = 0;
 };

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace engine {
 
@@ -101,12 +102,14 @@ void PaintIcon(Painter& paint, std::string_view name, Square s) {
     };
     if (name == "coin") {
         const P c = s(0.5f, 0.5f);
-        paint.Fill([=](P p) { return sdf::Circle(p, c, s(0.5f)); }, 0.78f);
-        paint.Fill([=](P p) { return sdf::Circle(p, c, s(0.42f)); }, 0.95f);
-        paint.Fill([=](P p) { return std::abs(sdf::Circle(p, c, s(0.365f))) - s(0.012f); }, 0.8f);
-        paint.Fill([=](P p) { return sdf::Star5(p, s(0.5f, 0.52f), s(0.2f), 0.5f); }, 0.8f);
-        paint.Fill([=](P p) { return sdf::Ellipse(p, s(0.36f, 0.3f), s(0.1f), s(0.055f)); }, 1,
-                   0.7f);
+        // A darker rim with its lower edge in shade, a bright face, a pressed star.
+        paint.Fill([=](P p) { return sdf::Circle(p, c, s(0.5f)); }, 0.7f);
+        paint.Fill([=](P p) { return sdf::Circle(p, s(0.5f, 0.48f), s(0.45f)); }, 0.86f);
+        paint.Fill([=](P p) { return sdf::Circle(p, c, s(0.41f)); }, 0.93f);
+        paint.Fill([=](P p) { return std::abs(sdf::Circle(p, c, s(0.36f))) - s(0.014f); }, 0.82f);
+        paint.Fill([=](P p) { return sdf::Star5(p, s(0.5f, 0.53f), s(0.23f), 0.5f); }, 0.76f);
+        paint.Fill([=](P p) { return sdf::Ellipse(p, s(0.34f, 0.28f), s(0.11f), s(0.06f)); }, 1,
+                   0.8f);
     } else if (name == "gift") {
         paint.Fill(box(0.14f, 0.46f, 0.86f, 0.93f, 0.05f), 0.86f);
         paint.Fill(box(0.08f, 0.3f, 0.92f, 0.49f, 0.05f), 1);
@@ -165,6 +168,35 @@ void PaintIcon(Painter& paint, std::string_view name, Square s) {
             1);
     } else if (name == "star") {
         paint.Fill([=](P p) { return sdf::Star5(p, s(0.5f, 0.54f), s(0.47f), 0.5f); }, 1);
+    } else if (name == "gear") {
+        const P c = s(0.5f, 0.5f);
+        paint.Fill(
+            [=](P p) {
+                const P d = p - c;
+                float shape = sdf::Circle(p, c, s(0.3f));
+                for (int tooth = 0; tooth < 8; ++tooth) {
+                    const float angle = static_cast<float>(tooth) * std::numbers::pi_v<float> / 4;
+                    const float cs = std::cos(angle), sn = std::sin(angle);
+                    const P q{d.x * cs + d.y * sn, d.y * cs - d.x * sn};
+                    shape = std::min(
+                        shape, sdf::RoundBox(q, {s(0.37f), 0}, {s(0.1f), s(0.075f)}, s(0.025f)));
+                }
+                return std::max(shape, -sdf::Circle(p, c, s(0.12f)));
+            },
+            1);
+    } else if (name == "leaf") {
+        // Two circles' overlap along the diagonal, stem at the lower left.
+        const float k = std::numbers::sqrt2_v<float> / 2;
+        const P c = s(0.52f, 0.48f);
+        const float radius = s(0.534f), offset = s(0.354f);
+        paint.Fill([=](P p) { return capsule(0.2f, 0.8f, 0.3f, 0.7f, 0.025f)(p); }, 0.7f);
+        paint.Fill(
+            [=](P p) {
+                return std::max(sdf::Circle(p, {c.x + offset * k, c.y + offset * k}, radius),
+                                sdf::Circle(p, {c.x - offset * k, c.y - offset * k}, radius));
+            },
+            1);
+        paint.Fill([=](P p) { return capsule(0.3f, 0.7f, 0.7f, 0.3f, 0.018f)(p); }, 0.72f);
     } else if (name == "arrow-left") {
         paint.Fill(
             [=](P p) {
@@ -176,8 +208,8 @@ void PaintIcon(Painter& paint, std::string_view name, Square s) {
 }
 
 bool IsIcon(std::string_view name) {
-    for (std::string_view icon :
-         {"coin", "gift", "hand", "padlock", "check", "cross", "star", "arrow-left"}) {
+    for (std::string_view icon : {"coin", "gift", "hand", "padlock", "check", "cross", "star",
+                                  "arrow-left", "gear", "leaf"}) {
         if (name == icon) {
             return true;
         }
@@ -320,7 +352,7 @@ std::vector<std::string> SpriteGenerator::Names() {
     }
     for (const char* name : {"circle", "ring", "hexagon", "hexagon-outline", "gradient-vertical",
                              "gradient-horizontal", "gradient-radial", "coin", "gift", "hand",
-                             "padlock", "check", "cross", "star", "arrow-left"}) {
+                             "padlock", "check", "cross", "star", "arrow-left", "gear", "leaf"}) {
         names.emplace_back(name);
     }
     return names;

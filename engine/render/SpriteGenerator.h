@@ -36,7 +36,8 @@ struct SpriteLayout {
 // Names: "rounded-rect-N", "rounded-outline-N" and "shadow-N" (N = corner radius in reference
 // units, 1 to 400); "circle", "ring", "hexagon", "hexagon-outline", "gradient-vertical",
 // "gradient-horizontal", "gradient-radial" (these fill the rect); "coin", "gift", "hand",
-// "padlock", "check", "cross", "star", "arrow-left" (icons, drawn in the largest centred square).
+// "padlock", "check", "cross", "star", "arrow-left", "gear", "leaf" (icons, drawn in the largest
+// centred square).
 class SpriteGenerator {
 public:
     static constexpr float OutlineWidth = 10; // reference units, rounded-outline-N

@@ -19,6 +19,22 @@ TEST(CommandLine, AcceptsEveryOptionInBothForms) {
     EXPECT_EQ(*o.guid, "abc");
 }
 
+TEST(CommandLine, TakesTheWindowAndPictureOptions) {
+    const auto shot = ParseCommandLine(
+        {"--screenshot", "/tmp/first.png", "--clock", "2026-12-23T08:00:00Z", "--software"});
+    ASSERT_TRUE(shot.options) << shot.error;
+    EXPECT_EQ(shot.options->screenshot->string(), "/tmp/first.png");
+    EXPECT_TRUE(shot.options->clock.has_value()) << "a picture may be taken at a set time";
+    EXPECT_TRUE(shot.options->software);
+    const auto demo = ParseCommandLine({"--demo", "--screenshot-dir=/tmp/shots"});
+    ASSERT_TRUE(demo.options) << demo.error;
+    EXPECT_EQ(demo.options->screenshotDir->string(), "/tmp/shots");
+    const auto stats = ParseCommandLine({"--stats"});
+    ASSERT_TRUE(stats.options) << stats.error;
+    EXPECT_TRUE(stats.options->stats);
+    EXPECT_FALSE(stats.options->headless);
+}
+
 TEST(CommandLine, RejectsMalformedLinesWithAReason) {
     struct Case {
         std::vector<std::string> args;
@@ -34,6 +50,11 @@ TEST(CommandLine, RejectsMalformedLinesWithAReason) {
         {{"--clock", "2026-12-23T08:00:00Z"}, "--clock needs --headless"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"stray"}, "unknown option 'stray'"},
+        {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--screenshot="}, "--screenshot needs a file name"},
+        {{"--headless", "--screenshot", "a.png"}, "one at a time"},
+        {{"--demo", "--stats"}, "one at a time"},
+        {{"--stats", "--clock", "2026-12-23T08:00:00Z"}, "--clock needs"},
     };
     for (const Case& c : cases) {
         const auto result = ParseCommandLine(c.args);
@@ -45,8 +66,9 @@ TEST(CommandLine, RejectsMalformedLinesWithAReason) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = glyphgarden::HelpText();
-    for (const char* option : {"--headless", "--demo", "--data-dir", "--cache-dir", "--content",
-                               "--seed", "--clock", "--guid", "--help"}) {
+    for (const char* option :
+         {"--headless", "--demo", "--data-dir", "--cache-dir", "--content", "--seed", "--clock",
+          "--guid", "--screenshot", "--screenshot-dir", "--stats", "--software", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

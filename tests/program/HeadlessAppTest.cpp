@@ -8,9 +8,12 @@
 #include "support/SaveProbe.h"
 #include "support/TempFolder.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -51,18 +54,43 @@ struct ProgramRun {
     std::string out;
 };
 
-// Runs the real program with `input` on stdin.
-ProgramRun RunProgram(const std::string& args, const std::string& input) {
+// Runs the real program with `input` on stdin; `environment` goes before it (for `env`).
+ProgramRun RunProgram(const std::string& args, const std::string& input,
+                      const std::string& environment = "") {
     testing_support::TempFolder scratch;
     const auto inFile = scratch.Path() / "in.txt";
     const auto outFile = scratch.Path() / "out.txt";
     std::ofstream(inFile) << input;
-    const std::string command = std::string(GG_GLYPHGARDEN_EXE) + " " + args + " <" +
-                                inFile.string() + " >" + outFile.string() + " 2>&1";
+    const std::string command = environment + " " + std::string(GG_GLYPHGARDEN_EXE) + " " + args +
+                                " <" + inFile.string() + " >" + outFile.string() + " 2>&1";
     const int raw = std::system(command.c_str());
     std::stringstream out;
     out << std::ifstream(outFile).rdbuf();
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out.str()};
+}
+
+// No display for the child, whatever this machine has.
+const std::string NoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";
+
+struct Png {
+    int width = 0, height = 0;
+    std::uint32_t centre = 0; // 0xRRGGBB of the middle pixel
+};
+
+std::optional<Png> ReadPng(const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (loaded == nullptr) {
+        return std::nullopt;
+    }
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    if (rgb == nullptr) {
+        return std::nullopt;
+    }
+    const auto* row = static_cast<const std::uint8_t*>(rgb->pixels) + (rgb->h / 2) * rgb->pitch;
+    Png png{rgb->w, rgb->h, reinterpret_cast<const std::uint32_t*>(row)[rgb->w / 2] & 0xFFFFFF};
+    SDL_FreeSurface(rgb);
+    return png;
 }
 
 } // namespace
@@ -172,8 +200,64 @@ TEST(HeadlessProgram, BadCommandLineExitsWithStatusTwoAndOneLine) {
 
 TEST(HeadlessProgram, DemoRunsToTheEndAndExitsZero) {
     testing_support::TempFolder data;
-    const ProgramRun run = RunProgram("--demo --seed 1 --data-dir " + data.Path().string(), "");
+    const ProgramRun run = RunProgram("--demo --seed 1 --data-dir " + data.Path().string() +
+                                          " --screenshot-dir " + (data.Path() / "shots").string(),
+                                      "");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("\"sceneName\":\"AppodealDemo\""), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("\"ok\":false"), std::string::npos) << run.out;
+    // A picture of every step, each the reference canvas's size.
+    for (const char* name : {"1-consent.png", "2-consent-thanks.png", "3-menu.png",
+                             "4-quit-popup.png", "5-tile-stack.png", "6-menu-again.png"}) {
+        const auto png = ReadPng(data.Path() / "shots" / name);
+        ASSERT_TRUE(png) << name;
+        EXPECT_EQ(png->width, 1080) << name;
+        EXPECT_EQ(png->height, 1920) << name;
+    }
+}
+
+TEST(HeadlessProgram, WithoutADisplayThePlainProgramRunsTheDemoOnAFolderOfItsOwn) {
+    testing_support::TempFolder home;
+    const auto cache = home.Path() / "cache";
+    const ProgramRun run = RunProgram("--seed 1 --cache-dir " + cache.string(), "",
+                                      NoDisplay + " XDG_DATA_HOME=" + home.Path().string());
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("no display; running the headless demo"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(cache / "screenshots" / "4-quit-popup.png")) << run.out;
+    // The demo's first launch is played on its own folder; the player's saves are untouched.
+    EXPECT_TRUE(std::filesystem::exists(cache / "demo-data" / "preferences.json"));
+    EXPECT_FALSE(std::filesystem::exists(home.Path() / "glyphgarden" / "preferences.json"));
+}
+
+TEST(HeadlessProgram, ScreenshotWritesTheFirstScreenWithoutADisplay) {
+    testing_support::TempFolder folder;
+    const auto file = folder.Path() / "pictures" / "first.png";
+    const ProgramRun run = RunProgram("--seed 1 --data-dir " + folder.Path().string() +
+                                          " --screenshot " + file.string(),
+                                      "", NoDisplay);
+    EXPECT_EQ(run.status, 0) << run.out;
+    const auto png = ReadPng(file);
+    ASSERT_TRUE(png) << run.out;
+    EXPECT_EQ(png->width, 1080);
+    EXPECT_EQ(png->height, 1920);
+    // A first launch shows the consent page: its cream card fills the middle.
+    EXPECT_EQ(png->centre, 0xFFF6E5u);
+
+    const ProgramRun refused = RunProgram(
+        "--data-dir " + folder.Path().string() + " --screenshot /proc/none/x.png", "", NoDisplay);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("no screenshot"), std::string::npos) << refused.out;
+}
+
+TEST_F(HeadlessAppTest, TheScreenshotCommandDrawsTheScreenShown) {
+    Boot();
+    Reply(*app, R"({"cmd":"wait","seconds":1})");
+    const auto file = folder.Path() / "shot.png";
+    const auto reply = Reply(*app, R"({"cmd":"screenshot","file":")" + file.string() + R"("})");
+    EXPECT_TRUE(reply["ok"].AsBool()) << reply["error"].AsString();
+    EXPECT_EQ(reply["width"].AsInt(), 1080);
+    const auto png = ReadPng(file);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->height, 1920);
+    EXPECT_EQ(png->centre, 0xFFF6E5u);
 }

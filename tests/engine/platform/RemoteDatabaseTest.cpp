@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/platform/LocalJsonDatabase.h"
@@ -25,6 +26,14 @@ engine::JSONNode Json(std::string_view text) {
     auto node = engine::JSONNode::Parse(text);
     EXPECT_TRUE(node) << text;
     return node.value_or(engine::JSONNode());
+}
+
+// `inner` inside `levels` arrays.
+std::string Nested(int levels, std::string inner = "1") {
+    for (int i = 0; i < levels; ++i) {
+        inner = "[" + inner + "]";
+    }
+    return inner;
 }
 
 std::string FileText(const std::filesystem::path& file) {
@@ -100,6 +109,31 @@ TEST_F(LocalJsonDatabaseTest, ADamagedFileIsAFaultAndStaysAsItIs) {
     EXPECT_EQ(FileText(file), R"({"users":{"abc":)");
 }
 
+TEST_F(LocalJsonDatabaseTest, AConsumedCommandNeverComesBackFromTheBackupCopy) {
+    ASSERT_TRUE(Remove("users/abc/coins").ok);    // the backup now holds the document with coins
+    std::ofstream(file) << R"({"users":{"abc":)"; // an operator's slip while editing
+    EXPECT_FALSE(Read("users/abc").ok);
+    std::filesystem::remove(file); // or the operator clears the database
+    const auto snapshot = Read("users/abc");
+    EXPECT_TRUE(snapshot.ok);
+    EXPECT_FALSE(snapshot.Exists());
+}
+
+TEST_F(LocalJsonDatabaseTest, DeepValuesAndOversizedFilesAreFaults) {
+    std::ofstream(file) << R"({"users":{"deep":)" << Nested(33) << R"(,"deepest":)" << Nested(32)
+                        << R"(},"game_settings":{"InterstitialFrequency":"90"}})";
+    EXPECT_FALSE(Read("users/deep").ok);
+    EXPECT_FALSE(Read("users").ok); // 34 levels from here
+    EXPECT_TRUE(Read("users/deepest").ok);
+    EXPECT_EQ(Read("game_settings").value["InterstitialFrequency"].AsString(), "90");
+
+    database.maxBytes = 64;
+    const auto snapshot = Read("game_settings");
+    EXPECT_FALSE(snapshot.ok);
+    EXPECT_NE(snapshot.error.find("larger than 64 bytes"), std::string::npos) << snapshot.error;
+    EXPECT_FALSE(Remove("game_settings").ok);
+}
+
 // ---- Paths, for both backends ---------------------------------------------------------------
 
 TEST(RemoteDatabasePathTest, PathsMadeOfHostileTextsAreRefused) {
@@ -144,7 +178,7 @@ TEST(RemoteDatabasePathTest, PathsMadeOfHostileTextsAreRefused) {
 
 // ---- The REST client --------------------------------------------------------------------------
 
-enum class Fault { Status500, Status503, Status429, Status404, Stall, Malformed, Drop };
+enum class Fault { Status500, Status503, Status429, Status404, Stall, Malformed, Drop, Deep, Huge };
 
 // A hosted tree: GET and DELETE of /<path>.json, with faults served first, one per request.
 class RestDatabaseTest : public ::testing::Test {
@@ -212,6 +246,12 @@ protected:
         case Fault::Malformed:
             res.set_content(R"({"coins": "+5)", "application/json");
             break;
+        case Fault::Deep:
+            res.set_content(Nested(33), "application/json");
+            break;
+        case Fault::Huge:
+            res.set_content("\"" + std::string(MaxBytes, 'x') + "\"", "application/json");
+            break;
         case Fault::Drop: // promises 1000 bytes, sends 10 and hangs up
             res.set_content_provider(1000, "application/json",
                                      [](size_t, size_t, httplib::DataSink& sink) {
@@ -227,6 +267,7 @@ protected:
         options.baseUrl = loopback.Url("/db/");
         options.firstRetryDelayMs = 2;
         options.totalTimeoutMs = 300;
+        options.maxBytes = MaxBytes;
         return options;
     }
 
@@ -241,6 +282,8 @@ protected:
         std::lock_guard lock(mutex);
         return requests;
     }
+
+    static constexpr std::size_t MaxBytes = 64 * 1024;
 
     LoopbackServer loopback;
     engine::Web web;
@@ -292,6 +335,8 @@ TEST_F(RestDatabaseTest, TransientFailuresAreRetriedFiveTimesAndOthersReportedAt
         {"404", {Fault::Status404}, false, 1},
         {"a malformed body", {Fault::Malformed}, false, 1},
         {"a dropped connection", {Fault::Drop}, false, 1},
+        {"a body nested 33 deep", {Fault::Deep}, false, 1},
+        {"a body past the cap", {Fault::Huge}, false, 1},
     };
     for (const auto& c : cases) {
         {
@@ -348,6 +393,71 @@ TEST_F(RestDatabaseTest, DestroyingTheClientCancelsWhatIsOpen) {
     EXPECT_EQ(web.Pending(), 0u);
     web.Poll();
     EXPECT_FALSE(called);
+}
+
+TEST_F(RestDatabaseTest, ACanaryTokenAppearsInNoLogLineOnAnyPath) {
+    const std::string canary = "c4n@ry/Tok+en=42";
+    const std::string escaped = "c4n%40ry%2FTok%2Ben%3D42";
+    std::mutex logMutex;
+    std::vector<std::string> lines;
+    engine::Log::SetSink([&](const engine::LogEntry& entry) {
+        std::lock_guard lock(logMutex);
+        lines.push_back(entry.text);
+    });
+    web.verboseLogging = true;
+    for (const auto style :
+         {engine::RestOptions::AuthStyle::Header, engine::RestOptions::AuthStyle::QueryParameter}) {
+        auto options = Options();
+        options.authToken = canary;
+        options.authStyle = style;
+        engine::RestDatabase database(web, options);
+        {
+            std::lock_guard lock(mutex);
+            faults = {Fault::Status500, Fault::Stall, Fault::Status429};
+        }
+        EXPECT_TRUE(Read(database, "users/abc").ok);
+        for (const Fault fault : {Fault::Status404, Fault::Malformed, Fault::Drop, Fault::Huge}) {
+            {
+                std::lock_guard lock(mutex);
+                faults = {fault};
+            }
+            EXPECT_FALSE(Read(database, "game_settings").ok);
+        }
+        database.Remove("users/abc/coins", {});
+        database.Read("../refused", {});
+        EXPECT_TRUE(RunUntilIdle(web));
+    }
+    engine::Log::SetSink({});
+
+    std::lock_guard lock(logMutex);
+    bool retried = false, traced = false;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find(canary), std::string::npos) << line;
+        EXPECT_EQ(line.find(escaped), std::string::npos) << line;
+        EXPECT_EQ(line.find("4n%40ry"), std::string::npos) << line;
+        retried |= line.find("retry 3 of 5") != std::string::npos;
+        traced |= line.find("> GET /db/users/abc.json") != std::string::npos;
+    }
+    EXPECT_TRUE(retried && traced); // the retry and trace lines did run
+}
+
+TEST_F(RestDatabaseTest, ATokenIsNeverSentInTheClear) {
+    for (const char* url :
+         {"https://db.example", "http://127.0.0.1:9/db", "HTTP://localhost/", "http://[::1]:80"}) {
+        EXPECT_TRUE(engine::RestDatabase::MaySendToken(url)) << url;
+    }
+    for (const char* url : {"http://db.example", "http://127.0.0.1.example/",
+                            "http://127.0.0.1@db.example/", "ftp://127.0.0.1/"}) {
+        EXPECT_FALSE(engine::RestDatabase::MaySendToken(url)) << url;
+    }
+    auto options = Options();
+    options.baseUrl = "http://db.example";
+    options.authToken = "s3cret";
+    engine::RestDatabase database(web, options);
+    const auto snapshot = Read(database, "users/abc");
+    EXPECT_FALSE(snapshot.ok);
+    EXPECT_EQ(snapshot.error, "an auth token is only sent over https");
+    EXPECT_EQ(Requests(), 0);
 }
 
 } // namespace

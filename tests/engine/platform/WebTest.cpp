@@ -159,20 +159,27 @@ TEST_F(WebTest, ABodyPastTheCapIsCutOff) {
 }
 
 TEST_F(WebTest, RedirectsStopAfterThreeAndNeverChangeScheme) {
+    // The reason matters: a hop to https on this plain-http port would fail anyway, so only
+    // curl's refusal shows that the scheme rule cut it off.
     const struct {
         const char* path;
-        bool ok;
+        const char* error; // part of it; nullptr when the request succeeds
     } cases[] = {
-        {"/hop/3", true},     {"/hop/4", false},   {"/loop", false},
-        {"/to-https", false}, {"/to-file", false}, {"/to-ftp", false},
+        {"/hop/3", nullptr},
+        {"/hop/4", "redirects"},
+        {"/loop", "redirects"},
+        {"/to-https", "Protocol \"https\" not supported"},
+        {"/to-file", "Protocol \"file\" not supported"},
+        {"/to-ftp", "Protocol \"ftp\" not supported"},
     };
     for (const auto& c : cases) {
         const auto response = Get(c.path);
-        EXPECT_EQ(response.ok, c.ok) << c.path << ": " << response.error;
-        if (c.ok) {
+        EXPECT_EQ(response.ok, c.error == nullptr) << c.path << ": " << response.error;
+        if (c.error == nullptr) {
             EXPECT_EQ(response.body, "arrived");
         } else {
-            EXPECT_FALSE(response.error.empty()) << c.path;
+            EXPECT_NE(response.error.find(c.error), std::string::npos)
+                << c.path << ": " << response.error;
         }
     }
 }

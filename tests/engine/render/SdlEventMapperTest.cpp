@@ -134,6 +134,7 @@ TEST_F(SdlEventMapperTest, WindowEventsBecomeOnePauseAndResumeEachAndQuit) {
     quit.type = SDL_QUIT;
     const Step steps[] = {
         {Window(SDL_WINDOWEVENT_SIZE_CHANGED), HostAction::Resized},
+        {Window(SDL_WINDOWEVENT_EXPOSED), HostAction::Redraw},
         {Window(SDL_WINDOWEVENT_FOCUS_LOST), HostAction::Pause},
         {Window(SDL_WINDOWEVENT_MINIMIZED), HostAction::None}, // already paused
         {Window(SDL_WINDOWEVENT_RESTORED), HostAction::Resume},

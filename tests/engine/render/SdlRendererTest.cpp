@@ -14,6 +14,7 @@
 #include "tests/engine/ui/UiTestScene.h"
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 using engine::Color;
@@ -118,6 +119,52 @@ TEST_F(SdlRendererTest, TurnedImagesDrawAsTurnedShapes) {
     ExpectNear(At(800, 250), {255, 255, 255}, "near its right corner");
     ExpectNear(At(350, 650), {0, 0, 0}, "where the unturned rect was");
     ExpectNear(At(310, 340), {0, 0, 0}, "below the pivot");
+}
+
+TEST_F(SdlRendererTest, AFrameThatLooksLikeTheLastIsNotDrawnAgain) {
+    Image& card =
+        Tint(Place(canvas, "Card", {100, 100, 400, 400}), Color::White, "rounded-rect-36");
+    ui.FitCanvases();
+    ui.RebuildLayoutsNow();
+    EXPECT_TRUE(renderer.RenderChanged(engine));
+    ExpectNear(At(300, 300), {255, 255, 255}, "first frame");
+    EXPECT_FALSE(renderer.RenderChanged(engine)) << "nothing moved";
+    EXPECT_EQ(renderer.FrameCount(), 1);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"colour",
+         [&] {
+             card.color = Color{1, 0, 0, 1};
+         }},
+        {"sprite", [&] { card.sprite = "circle"; }},
+        {"place",
+         [&] {
+             card.Rect().SetAnchoredPosition({120, -100});
+         }},
+        {"turn", [&] { card.Rect().localRotationZ = 10; }},
+        {"fill", [&] { card.fillAmount = 0.5f; }},
+        {"text",
+         [&] {
+             auto& label =
+                 Place(canvas, "Label", {0, 600, 1080, 200}, false).AddComponent<engine::Text>();
+             label.SetText("A");
+         }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        ui.RebuildLayoutsNow();
+        EXPECT_TRUE(renderer.RenderChanged(engine)) << change.what;
+        EXPECT_FALSE(renderer.RenderChanged(engine)) << change.what;
+    }
+    EXPECT_TRUE(renderer.RenderChanged(engine, true)) << "forced, as when the window is uncovered";
+    const engine::Rect local = card.Rect().LocalRect();
+    const engine::Vector2 inside =
+        card.Rect().LocalToScreen({local.x + local.width * 0.3f, local.y + local.height * 0.5f});
+    ExpectNear(At(inside.x, inside.y), {255, 0, 0}, "the last frame drawn is the changed one");
 }
 
 TEST(NullRendererTest, CountsWhatAFrameWouldDraw) {

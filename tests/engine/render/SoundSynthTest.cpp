@@ -26,6 +26,7 @@ TEST(SoundSynthTest, EveryPresetRendersASoftClipOfItsLength) {
         ASSERT_TRUE(recipe) << c.name;
         const SoundClip clip = SoundSynth::Render(*recipe, 22050);
         EXPECT_NEAR(clip.LengthSeconds(), c.seconds, 0.002f) << c.name;
+        EXPECT_NEAR(SoundSynth::Length(*recipe), clip.LengthSeconds(), 1e-4f) << c.name;
         // Normalised to the recipe's level, which stays soft.
         EXPECT_NEAR(clip.Peak(), recipe->peak, 1e-3f) << c.name;
         EXPECT_LE(recipe->peak, 0.8f) << c.name;

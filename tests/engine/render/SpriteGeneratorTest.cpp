@@ -81,6 +81,8 @@ TEST(SpriteGeneratorTest, EveryStretchSpriteDrawsWhereItShould) {
         {"cross", true, 1},
         {"star", true, 1},
         {"arrow-left", true, 0},
+        {"gear", true, 0},
+        {"leaf", true, 1},
         {"gradient-vertical", false, 1},
         {"gradient-horizontal", false, 1},
         {"gradient-radial", true, 1},

@@ -2,6 +2,7 @@
 
 #include "app/SoundIds.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/NullAudio.h"
 #include "engine/platform/SdlAudio.h"
 #include "engine/platform/SoundSynth.h"
 
@@ -24,6 +25,24 @@ TEST(AppSoundsTest, EverySoundTheGamePlaysHasASynthesisedClip) {
         EXPECT_TRUE(audio.HasClip(id)) << id;
     }
     EXPECT_TRUE(audio.HasClip("music"));
+}
+
+TEST(AppSoundsTest, SilentRunsKnowEverySoundAndHowLongItPlays) {
+    engine::Engine engine;
+    engine::NullAudio audio(engine.GetTime());
+    EXPECT_EQ(glyphgarden::AppSounds::AddTo(audio),
+              static_cast<int>(glyphgarden::AppSounds::Table().size()));
+    auto player = audio.CreatePlayer();
+    player->SetClip("word_correct"); // the warm chord, about a second
+    player->Play();
+    for (int i = 0; i < 30; ++i) {
+        engine.Tick(1.0f / 60);
+    }
+    EXPECT_TRUE(player->IsPlaying()) << "half a second in";
+    for (int i = 0; i < 60; ++i) {
+        engine.Tick(1.0f / 60);
+    }
+    EXPECT_FALSE(player->IsPlaying()) << "a second and a half in";
 }
 
 } // namespace
