@@ -39,6 +39,8 @@ AdNetworkHandler::Settings MobileAdsManager::DefaultLocalNetwork() {
     settings.appKey = "3c9e1f6a0b7d4e2f8a5c1d9b6e3f0a7c2d8b5e1f4a9c6d3b";
     settings.network.displayName = "Garden Ads";
     settings.network.objectPrefix = "MobileAd";
+    settings.network.rewardName = "coins";
+    settings.network.rewardAmount = 10;
     return settings;
 }
 

@@ -40,16 +40,16 @@ engine::GameObject& AddPanel(engine::GameObject& card, std::string name, std::st
     engine::GameObject& row = UiFactory::Node(panel, "Buttons");
     UiFactory::Place(row, {0, 0}, {1, 0}, {0.5f, 0}, {0, 48}, {-96, 140});
     for (int slot = 0; slot < 2; ++slot) {
-        const PanelButton& spec = buttons[slot];
+        const PanelButton& entry = buttons[slot];
         engine::Button& button = UiFactory::MakeButton(
-            row, spec.name, spec.label,
-            spec.primary ? UiFactory::ButtonStyle::Primary : UiFactory::ButtonStyle::Secondary);
+            row, entry.name, entry.label,
+            entry.primary ? UiFactory::ButtonStyle::Primary : UiFactory::ButtonStyle::Secondary);
         auto& rect = UiFactory::Place(button.GetGameObject(), {0.5f * static_cast<float>(slot), 0},
                                       {0.5f * static_cast<float>(slot + 1), 1}, {0.5f, 0.5f},
                                       {0, 0}, {0, 0});
         rect.SetOffsetMin({16, 0});
         rect.SetOffsetMax({-16, 0});
-        button.onClick.Add([popup, call = spec.call] {
+        button.onClick.Add([popup, call = entry.call] {
             if (RatePopup* live = popup.Get()) {
                 call(*live);
             }

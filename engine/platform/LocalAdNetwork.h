@@ -31,8 +31,8 @@ struct LocalAdSettings {
     float rewardedSeconds = 15;      // the countdown a rewarded video must run to the end
     float rewardedEndSeconds = 1;    // "reward earned" is shown this long before it closes
     float bannerRefreshSeconds = 30; // a shown banner is replaced by a new one this often
-    double rewardAmount = 10;
-    std::string rewardName = "coins";
+    double rewardAmount = 1;         // what a finished rewarded video reports
+    std::string rewardName = "reward";
     bool fill = true;         // false: every load fails (no ad to give)
     float bannerHeight = 150; // reference units
     int sortingOrder = 1000;  // above the app's canvases

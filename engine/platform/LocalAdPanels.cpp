@@ -180,9 +180,9 @@ LocalAdPanels::Panel LocalAdPanels::Rewarded(GameObject& overlay, std::string_vi
     GameObject& root = FullScreen(overlay, name, name + "Close", std::move(onClose));
     GameObject& card = Card(root, {880, 1180});
     GameObject& art = Art(card, DeepGreen);
-    GameObject& coin = art.CreateChild("Coin");
-    Place(coin, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 240});
-    AddImage(coin, "coin", Hex(SunYellow));
+    GameObject& prize = art.CreateChild("Prize");
+    Place(prize, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 240});
+    AddImage(prize, "coin", Hex(SunYellow));
     TestMark(card, testing);
     CardTexts(card, "Watch to the end",
               "Your reward comes when the countdown ends. Closing early gives nothing.",

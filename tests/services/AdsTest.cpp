@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/LocalJsonDatabase.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "services/AnalyticsManager.h"
 #include "services/AppodealController.h"
@@ -45,8 +46,6 @@ public:
         if (!remote.empty()) {
             std::ofstream(harness.DataDir() / "remote.json") << remote;
         }
-        database = std::make_unique<engine::LocalJsonDatabase>(
-            harness.Files(), harness.DataDir() / "remote.json", harness.Engine().MainThread());
         if (consentAnswered) {
             harness.Prefs().SetInt("result_gdpr", 1);
         }
@@ -67,7 +66,10 @@ public:
     }
     ~AdsRun() { CoinsManager::NumCoins = 0; }
 
+    // On the engine of this launch (a restart makes a new one).
     void Provide() {
+        database = std::make_unique<engine::LocalJsonDatabase>(
+            harness.Files(), harness.DataDir() / "remote.json", harness.Engine().MainThread());
         harness.Engine().Services().Provide<engine::RemoteDatabase>(database.get());
         harness.Engine().Services().Provide<engine::DeviceInfo>(&device);
     }
@@ -218,7 +220,10 @@ TEST(AdsTest, ARewardedVideoClosedEarlyPaysNothing) {
     int completed = 0;
     AppodealController::ShowRewardedWithoutDelay([&] { ++completed; });
     run.Play(3);
-    run.Sdk().CloseFullScreen(); // the panel's close button
+    engine::GameObject* close = run.Sdk().RewardedPanel()->FindChild("AdRewardedClose");
+    ASSERT_NE(close, nullptr);
+    close->GetComponent<engine::Button>()->Click();
+    EXPECT_FALSE(run.Sdk().IsShowing(engine::AdFormat::RewardedVideo));
     run.Play(5);
     EXPECT_EQ(CoinsManager::NumCoins, before);
     EXPECT_EQ(completed, 0);
