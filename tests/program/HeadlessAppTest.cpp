@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/json/Base64.h"
 #include "engine/json/JSONNode.h"
+#include "engine/platform/Clock.h"
 #include "program/GlyphGardenApp.h"
 #include "support/SaveProbe.h"
 #include "support/TempFolder.h"
@@ -11,6 +12,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
@@ -260,4 +262,36 @@ TEST_F(HeadlessAppTest, TheScreenshotCommandDrawsTheScreenShown) {
     ASSERT_TRUE(png);
     EXPECT_EQ(png->height, 1920);
     EXPECT_EQ(png->centre, 0xFFF6E5u);
+}
+
+// The daily puzzle and gift turn at the player's midnight, so the real clock keeps the machine's
+// zone; a clock set from the command line stays in UTC so runs repeat anywhere.
+TEST(AppClockTest, TheRealClockKeepsTheMachinesZoneASetClockKeepsUtc) {
+    const char* saved = std::getenv("TZ");
+    const std::optional<std::string> before =
+        saved ? std::optional<std::string>(saved) : std::nullopt;
+    setenv("TZ", "XYZ-3", 1); // three hours east of UTC, no zone files needed
+    tzset();
+    const auto offsetWith = [](std::optional<std::chrono::system_clock::time_point> clock) {
+        testing_support::TempFolder folder;
+        glyphgarden::AppOptions options;
+        options.headless = true;
+        options.dataDir = folder.Path();
+        options.seed = 3;
+        options.clock = clock;
+        glyphgarden::GlyphGardenApp app(options);
+        std::string error;
+        EXPECT_TRUE(app.Boot(&error)) << error;
+        return app.GetEngine().Services().Find<engine::Clock>()->NowLocal().utcOffsetMinutes;
+    };
+    const int real = offsetWith(std::nullopt);
+    const int set = offsetWith(std::chrono::sys_days{std::chrono::year{2026} / 12 / 23});
+    if (before) {
+        setenv("TZ", before->c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+    EXPECT_EQ(real, 180);
+    EXPECT_EQ(set, 0);
 }
