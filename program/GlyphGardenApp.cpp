@@ -95,8 +95,12 @@ bool GlyphGardenApp::Boot(std::string* error) {
     p.preferences = std::make_unique<engine::Preferences>(p.fileSystem,
                                                           p.paths->DataDir() / "preferences.json");
     p.resources = std::make_unique<engine::Resources>(p.fileSystem, content);
+    // Dates (the daily puzzle, the daily gift) turn at the player's midnight; a clock set from
+    // the command line is a test's, and keeps UTC so runs repeat on any machine.
+    const int utcOffsetMinutes =
+        options.clock ? 0 : engine::SystemClock().NowLocal().utcOffsetMinutes;
     p.clock = std::make_unique<engine::ManualClock>(
-        options.clock.value_or(std::chrono::system_clock::now()));
+        options.clock.value_or(std::chrono::system_clock::now()), utcOffsetMinutes);
     p.device = engine::DeviceInfo::Detect(options.guid);
 
     const std::uint32_t seed = options.seed.value_or(std::random_device{}());
