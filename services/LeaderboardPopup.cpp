@@ -7,10 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/ServicePopups.h"
 
 using Larkspur::UiFactory;
 
@@ -70,19 +70,6 @@ LeaderboardPopup::RowView AddRow(engine::GameObject& boards, int board) {
             engine::Handle<engine::Text>(&score), engine::Handle<engine::GameObject>(&highlight)};
 }
 
-// The canvas the scene's popups are drawn on: the parent of any listed popup, else the first one.
-engine::GameObject* PopupCanvas(const Larkspur::PopupManager& popups) {
-    for (const Larkspur::PopupInfo& info : popups.popupInfos) {
-        if (const Larkspur::Popup* popup = info.popup.Get()) {
-            if (engine::GameObject* parent = popup->GetGameObject().Parent()) {
-                return parent;
-            }
-        }
-    }
-    engine::Canvas* canvas = popups.GetEngine().FindFirstComponent<engine::Canvas>();
-    return canvas != nullptr ? &canvas->GetGameObject() : nullptr;
-}
-
 } // namespace
 
 std::string LeaderboardPopup::TitleOf(int board) {
@@ -128,7 +115,7 @@ LeaderboardPopup* LeaderboardPopup::FindOrAdd(Larkspur::PopupManager& popups) {
     if (auto* listed = dynamic_cast<LeaderboardPopup*>(popups.GetPopup(Id))) {
         return listed;
     }
-    engine::GameObject* canvas = PopupCanvas(popups);
+    engine::GameObject* canvas = ServicePopups::CanvasOf(popups);
     if (canvas == nullptr) {
         return nullptr;
     }
