@@ -3,12 +3,8 @@
 #include "engine/core/GameObject.h"
 
 void DebugMode::Awake() {
-    if (Instance() != this) {
-        GetGameObject().Destroy();
+    if (!KeepFirstAcrossScenes()) {
         return;
-    }
-    if (GetGameObject().Parent() == nullptr) {
-        GetGameObject().DontDestroyOnLoad();
     }
     if (!debugModeData) {
         debugModeData = std::make_shared<DebugModeData>();

@@ -9,11 +9,7 @@ void SOBackButtonEvent::PressEvent() {
 }
 
 void SOBackButtonEvent::Awake() {
-    if (Instance() != this) {
-        GetGameObject().Destroy();
+    if (!KeepFirstAcrossScenes()) {
         return;
-    }
-    if (GetGameObject().Parent() == nullptr) {
-        GetGameObject().DontDestroyOnLoad();
     }
 }

@@ -166,10 +166,6 @@ std::optional<std::string> SaveManager::DecryptString(std::string_view text) {
     return engine::Base64Decode(text);
 }
 
-bool SaveManager::IsTheInstance() const {
-    return Exists() && Instance() == this;
-}
-
 void SaveManager::Start() {
     if (!IsTheInstance()) {
         GetGameObject().Destroy();

@@ -77,7 +77,6 @@ private:
     static std::string MarkerKey(std::string_view key);
     static std::string EncryptString(std::string_view text);
     static std::optional<std::string> DecryptString(std::string_view text);
-    bool IsTheInstance() const;
 
     std::vector<Entry> saveables;
     std::vector<Removal> removeList;

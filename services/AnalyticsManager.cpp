@@ -124,17 +124,9 @@ void AnalyticsManager::AddTo(engine::Scene& scene) {
     scene.CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
 }
 
-bool AnalyticsManager::IsTheInstance() const {
-    return Exists() && Instance() == this;
-}
-
 void AnalyticsManager::Awake() {
-    if (!IsTheInstance()) {
-        GetGameObject().Destroy();
+    if (!KeepFirstAcrossScenes()) {
         return;
-    }
-    if (GetGameObject().Parent() == nullptr) {
-        GetGameObject().DontDestroyOnLoad();
     }
     engine::ServiceRegistry& services = GetEngine().Services();
     if (submitUrl.empty()) {

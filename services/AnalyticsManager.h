@@ -97,7 +97,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    bool IsTheInstance() const;
     void LoadPreferences();
     void SavePreferences();
     int SecondsSinceStartDate() const;

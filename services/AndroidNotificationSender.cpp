@@ -21,17 +21,9 @@ void AndroidNotificationSender::AddTo(engine::Scene& scene) {
     scene.CreateObject("AndroidNotificationSender").AddComponent<AndroidNotificationSender>();
 }
 
-bool AndroidNotificationSender::IsTheInstance() const {
-    return Exists() && Instance() == this;
-}
-
 void AndroidNotificationSender::Awake() {
-    if (!IsTheInstance()) {
-        GetGameObject().Destroy();
+    if (!KeepFirstAcrossScenes()) {
         return;
-    }
-    if (GetGameObject().Parent() == nullptr) {
-        GetGameObject().DontDestroyOnLoad();
     }
     engine::ServiceRegistry& services = GetEngine().Services();
     scheduler = services.Find<engine::NotificationScheduler>();

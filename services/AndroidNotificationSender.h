@@ -49,7 +49,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    bool IsTheInstance() const;
     void Schedule();
 
     engine::NotificationScheduler* scheduler = nullptr;

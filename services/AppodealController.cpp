@@ -47,10 +47,6 @@ engine::LocalAdSettings AppodealController::DefaultNetwork() {
     return settings;
 }
 
-bool AppodealController::IsTheInstance() const {
-    return Exists() && Instance() == this;
-}
-
 AppodealController* AppodealController::Live() {
     return Larkspur::FindInstance<AppodealController>();
 }
@@ -60,12 +56,8 @@ float AppodealController::UnscaledTime() const {
 }
 
 void AppodealController::Awake() {
-    if (!IsTheInstance()) {
-        GetGameObject().Destroy();
+    if (!KeepFirstAcrossScenes()) {
         return;
-    }
-    if (GetGameObject().Parent() == nullptr) {
-        GetGameObject().DontDestroyOnLoad();
     }
     timeSecBetweenAds = static_cast<float>(InterstitialFrequency);
     lastTimer = -timeSecBetweenAds;

@@ -81,7 +81,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    bool IsTheInstance() const;
     // The live controller, quietly (null when there is none).
     static AppodealController* Live();
     void CheckServerSettings();

@@ -44,17 +44,9 @@ AdNetworkHandler::Settings MobileAdsManager::DefaultLocalNetwork() {
     return settings;
 }
 
-bool MobileAdsManager::IsTheInstance() const {
-    return Exists() && Instance() == this;
-}
-
 void MobileAdsManager::Awake() {
-    if (!IsTheInstance()) {
-        GetGameObject().Destroy();
+    if (!KeepFirstAcrossScenes()) {
         return;
-    }
-    if (GetGameObject().Parent() == nullptr) {
-        GetGameObject().DontDestroyOnLoad();
     }
     local = std::make_unique<AdNetworkHandler>(GetGameObject(), localNetwork);
     ForwardEvents(*local);

@@ -92,7 +92,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    bool IsTheInstance() const;
     void Load(const engine::JSONNode& state);
     // Starts the ads layer unless it runs already.
     void InitializeAds();

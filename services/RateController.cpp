@@ -20,17 +20,9 @@ void RateController::AddTo(engine::Scene& scene) {
     scene.CreateObject("RateController").AddComponent<RateController>();
 }
 
-bool RateController::IsTheInstance() const {
-    return Exists() && Instance() == this;
-}
-
 void RateController::Awake() {
-    if (!IsTheInstance()) {
-        GetGameObject().Destroy();
+    if (!KeepFirstAcrossScenes()) {
         return;
-    }
-    if (GetGameObject().Parent() == nullptr) {
-        GetGameObject().DontDestroyOnLoad();
     }
     SubscribeRemoteSettings();
 }

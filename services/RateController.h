@@ -34,7 +34,6 @@ protected:
     void Start() override;
 
 private:
-    bool IsTheInstance() const;
     void SubscribeRemoteSettings();
     void CheckServerSettings();
 

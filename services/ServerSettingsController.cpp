@@ -31,10 +31,6 @@ void ServerSettingsController::AddTo(engine::Scene& scene) {
     scene.CreateObject("ServerSettingsController").AddComponent<ServerSettingsController>();
 }
 
-bool ServerSettingsController::IsTheInstance() const {
-    return Exists() && Instance() == this;
-}
-
 void ServerSettingsController::Awake() {
     if (!IsTheInstance()) {
         return; // Start removes this copy

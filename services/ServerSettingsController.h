@@ -89,7 +89,6 @@ protected:
     void Start() override;
 
 private:
-    bool IsTheInstance() const;
     std::string CurrentGuid() const;
     // "users/<current id>", or with "/<child>".
     std::string UserPath(std::string_view child = {}) const;

@@ -23,10 +23,6 @@ void SocialService::SignInCallback(bool result) {
     engine::Log::Info("", std::string("Authenticate result: ") + (result ? "True" : "False"));
 }
 
-bool SocialService::IsTheInstance() const {
-    return Exists() && Instance() == this;
-}
-
 void SocialService::Awake() {
     if (!IsTheInstance()) {
         Destroy();

@@ -29,6 +29,4 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    // False for a later copy, which is on its way out.
-    bool IsTheInstance() const;
 };

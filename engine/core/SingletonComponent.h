@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
@@ -33,6 +34,22 @@ public:
     static bool Exists() { return instance.Get() != nullptr; }
 
 protected:
+    // Whether this one is the registered instance (later copies are not).
+    bool IsTheInstance() const { return Exists() && Instance() == static_cast<const T*>(this); }
+
+    // For a one-per-run service: a later copy removes its object and answers false; the instance,
+    // when its object is a root, survives scene loads.
+    bool KeepFirstAcrossScenes() {
+        if (!IsTheInstance()) {
+            GetGameObject().Destroy();
+            return false;
+        }
+        if (GetGameObject().Parent() == nullptr) {
+            GetGameObject().DontDestroyOnLoad();
+        }
+        return true;
+    }
+
     void OnAttached() override {
         if (!Exists()) {
             instance = Handle<T>(static_cast<T*>(this));
