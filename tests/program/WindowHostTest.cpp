@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/json/Base64.h"
 #include "engine/json/JSONNode.h"
 #include "engine/platform/PosixFileSystem.h"
 #include "engine/platform/Preferences.h"
@@ -13,13 +14,33 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
+
+// Writes down the pause notifications it gets and whether quit came, into the test's record
+// (the component itself goes with the scene when the app shuts down).
+struct Notifications {
+    std::vector<bool> pauses;
+    bool quit = false;
+};
+class NotificationRecorder final : public engine::Component {
+public:
+    explicit NotificationRecorder(Notifications* record) : record(record) {}
+
+protected:
+    void OnApplicationPause(bool paused) override { record->pauses.push_back(paused); }
+    void OnApplicationQuit() override { record->quit = true; }
+
+private:
+    Notifications* record;
+};
 
 // SDL's offscreen video driver: real windows and renderers with no display, so the window's run
 // can be tested anywhere.
@@ -68,13 +89,12 @@ protected:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
-TEST_F(WindowHostTest, LosingFocusSavesAndClosingTheWindowQuitsAndSavesEverything) {
+TEST_F(WindowHostTest, LosingFocusPausesAndClosingTheWindowQuitsAndSavesEverything) {
     app->Command(R"({"cmd":"step","frames":2})");
-    auto& probe = app->GetEngine()
-                      .Scenes()
-                      .ActiveScene()
-                      ->CreateObject("Probe")
-                      .AddComponent<testing_support::SaveProbe>("probe");
+    engine::Scene& scene = *app->GetEngine().Scenes().ActiveScene();
+    Notifications record;
+    scene.CreateObject("Recorder").AddComponent<NotificationRecorder>(&record);
+    auto& probe = scene.CreateObject("Probe").AddComponent<testing_support::SaveProbe>("probe");
     Larkspur::SaveManager::Instance()->Register(&probe);
     probe.version = 4;
     // Waiting in the queue before the window opens: focus goes and comes back, then the close.
@@ -87,9 +107,17 @@ TEST_F(WindowHostTest, LosingFocusSavesAndClosingTheWindowQuitsAndSavesEverythin
     std::ostringstream out, err;
     EXPECT_EQ(app->RunWindow(window, out, err), 0) << err.str();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    EXPECT_GE(probe.saveCalls, 2) << "one save for the pause, one for the quit";
+    EXPECT_EQ(record.pauses, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(record.quit);
     EXPECT_TRUE(app->GetEngine().IsShutDown());
-    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "probe.json"));
+    // The store wrote the probe as it was when the window closed.
+    std::ifstream file(folder.Path() / "probe.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    const auto plain = engine::Base64Decode(text.str());
+    const auto node = plain ? engine::JSONNode::Parse(*plain) : std::nullopt;
+    ASSERT_TRUE(node) << text.str();
+    EXPECT_EQ(testing_support::SaveProbe::VersionOf((*node)["probe"], 3), 4);
 }
 
 TEST_F(WindowHostTest, TheStatsRunReportsItsFiguresAndAnIdleMenuIsNotRedrawn) {
