@@ -42,6 +42,13 @@ void ShellParts::AddServices(engine::Scene& scene, const Context& context) {
                 info.clip = std::string(id);
                 sounds.soundInfos.push_back(std::move(info));
             }
+            // The background loop: quiet, and off with the music switch.
+            Larkspur::SoundInfo music;
+            music.id = music.clip = "music";
+            music.type = Larkspur::SoundType::Music;
+            music.playAndLoopOnStart = true;
+            music.clipVolume = 0.35f;
+            sounds.soundInfos.push_back(std::move(music));
         });
     scene.CreateObject("SOBackButtonEvent").AddComponent<SOBackButtonEvent>();
     scene.CreateObject("DebugMode").AddComponentWith<DebugMode>([&](DebugMode& debug) {

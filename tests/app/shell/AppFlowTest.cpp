@@ -1,4 +1,5 @@
 #include "app/GDPR.h"
+#include "app/SoundManager.h"
 #include "engine/automation/AutomationDriver.h"
 #include "engine/automation/ObjectFinder.h"
 #include "engine/core/Engine.h"
@@ -179,3 +180,18 @@ TEST_F(AppFlowTest, TheMenuControlsOpenTheirScenes) {
 }
 
 } // namespace
+
+// The background loop starts with the app, and the music switch's saved "off" keeps it silent on
+// the next launch.
+TEST_F(AppFlowTest, TheMusicLoopStartsWithTheAppUnlessSwitchedOff) {
+    Launch();
+    const auto music = Command(R"({"cmd":"find","path":"sound_music"})");
+    EXPECT_TRUE(music["active"].AsBool());
+
+    Larkspur::SoundManager* sounds = Larkspur::SoundManager::Instance();
+    ASSERT_NE(sounds, nullptr);
+    sounds->SetSoundTypeOnOff(Larkspur::SoundType::Music, false);
+    Launch(); // the old run saves the switch on its way out
+    const std::string reply = app->Command(R"({"cmd":"find","path":"sound_music"})");
+    EXPECT_NE(reply.find("\"ok\":false"), std::string::npos) << reply;
+}
