@@ -157,6 +157,7 @@ Larkspur::PopupInfo ShellParts::AddNotEnoughCoinsPopup(engine::GameObject& canva
     PopupFrame frame = MakePopupFrame(
         canvas, id, {880, 640}, "Not enough coins",
         "Finish levels, find bonus words or collect the daily gift to earn more coins.");
+    UiFactory::DressPopup(*frame.root, "coin");
     engine::Button& ok = AddPopupButton(frame, "NotEnoughCoinsClose", "OK", true, 0, 1);
     auto& popup = AttachPopup<Larkspur::Popup>(frame);
     ok.onClick.Add([handle = engine::Handle<Larkspur::Popup>(&popup)] {
