@@ -1,19 +1,14 @@
 #include "engine/json/JSONNode.h"
 #include "program/GlyphGardenApp.h"
 #include "support/TempFolder.h"
+#include "support/TestApp.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
 
-engine::JSONNode Reply(glyphgarden::GlyphGardenApp& app, const std::string& line) {
-    const std::string text = app.Command(line);
-    auto node = engine::JSONNode::Parse(text);
-    EXPECT_TRUE(node) << text;
-    EXPECT_TRUE(node && (*node)["ok"].AsBool()) << line << " -> " << text;
-    return node.value_or(engine::JSONNode());
-}
+using testing_support::Reply;
 
 // The real app, headless: past the consent page to the menu, whose settings button opens the
 // settings popup; the services ride along and the week of reminders is on disk.

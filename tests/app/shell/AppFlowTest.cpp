@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "program/GlyphGardenApp.h"
 #include "support/TempFolder.h"
+#include "support/TestApp.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -20,30 +21,14 @@
 
 namespace {
 
-// The real app booted in-process over one data folder, relaunched as a player would.
-class AppFlowTest : public ::testing::Test {
+// The real app over one data folder, relaunched as a player would.
+class AppFlowTest : public testing_support::TestApp {
 protected:
-    void Launch() { Launch(folder.Path()); }
+    using TestApp::Launch;
     void Launch(const std::filesystem::path& dataDir) {
-        app.reset();
-        glyphgarden::AppOptions options;
-        options.headless = true;
         options.dataDir = dataDir;
-        options.seed = 5;
-        options.clock = std::chrono::sys_days{std::chrono::year{2026} / 12 / 23};
-        app = std::make_unique<glyphgarden::GlyphGardenApp>(options);
-        std::string error;
-        ASSERT_TRUE(app->Boot(&error)) << error;
-        Command(R"({"cmd":"step","frames":3})");
+        TestApp::Launch();
     }
-
-    engine::JSONNode Command(const std::string& line) {
-        const std::string reply = app->Command(line);
-        auto node = engine::JSONNode::Parse(reply);
-        EXPECT_TRUE(node && (*node)["ok"].AsBool()) << line << " -> " << reply;
-        return node ? *node : engine::JSONNode();
-    }
-    engine::JSONNode State() { return Command(R"({"cmd":"state"})"); }
 
     // A tap on the centre of the named control, through the pointer raycast: it must land on
     // the control itself, not on something drawn over it.
@@ -61,9 +46,6 @@ protected:
     int Pref(const char* key) {
         return app->GetEngine().Services().Find<engine::Preferences>()->GetInt(key, -1);
     }
-
-    testing_support::TempFolder folder;
-    std::unique_ptr<glyphgarden::GlyphGardenApp> app;
 };
 
 TEST_F(AppFlowTest, TheConsentAnswerLeadsToTheMenuAndIsNotAskedAgain) {

@@ -4,6 +4,7 @@
 #include "games/quillgrove/GameManager.h"
 #include "program/GlyphGardenApp.h"
 #include "support/TempFolder.h"
+#include "support/TestApp.h"
 
 #include <chrono>
 #include <cmath>
@@ -19,34 +20,20 @@ namespace {
 using Larkspur::Quillgrove::GameManager;
 
 // The real app booted in-process and played through the automation driver, as a player would.
-class LetterMazeSceneTest : public ::testing::Test {
+class LetterMazeSceneTest : public testing_support::TestApp {
 protected:
+    LetterMazeSceneTest() { options.seed = 3; }
+
     struct Cell {
         std::string letter;
         float x, y; // centre
     };
 
     void Launch(std::optional<std::string> guid = std::nullopt) {
-        app.reset();
-        glyphgarden::AppOptions options;
-        options.headless = true;
-        options.dataDir = folder.Path();
-        options.seed = 3;
-        options.guid = guid;
-        options.clock = std::chrono::sys_days{std::chrono::year{2026} / 12 / 23};
-        app = std::make_unique<glyphgarden::GlyphGardenApp>(options);
-        std::string error;
-        ASSERT_TRUE(app->Boot(&error)) << error;
-        Command(R"({"cmd":"step","frames":3})");
+        options.guid = std::move(guid);
+        TestApp::Launch();
     }
 
-    engine::JSONNode Command(const std::string& line) {
-        const std::string reply = app->Command(line);
-        auto node = engine::JSONNode::Parse(reply);
-        EXPECT_TRUE(node && (*node)["ok"].AsBool()) << line << " -> " << reply;
-        return node ? *node : engine::JSONNode();
-    }
-    engine::JSONNode State() { return Command(R"({"cmd":"state"})"); }
     std::vector<std::string> Screens() {
         std::vector<std::string> ids;
         const engine::JSONNode state = State();
@@ -141,9 +128,6 @@ protected:
         const GameManager::BoardState* state = GameManager::Instance()->ActiveBoardState();
         return state != nullptr ? state->words : std::vector<std::string>{};
     }
-
-    testing_support::TempFolder folder;
-    std::unique_ptr<glyphgarden::GlyphGardenApp> app;
 };
 
 TEST_F(LetterMazeSceneTest, TheFirstLevelIsPlayedByTracingItsWords) {
