@@ -38,6 +38,23 @@ void Keyboard::BeginFrame() {
             wentUp.set(i);
         }
     }
+    if (wentDown.test(Index(KeyCode::Escape))) {
+        for (const auto& [token, taker] : backTakers) {
+            if (taker()) {
+                wentDown.reset(Index(KeyCode::Escape));
+                break;
+            }
+        }
+    }
+}
+
+int Keyboard::AddBackTaker(std::function<bool()> taker) {
+    backTakers.emplace_back(nextTakerToken, std::move(taker));
+    return nextTakerToken++;
+}
+
+void Keyboard::RemoveBackTaker(int token) {
+    std::erase_if(backTakers, [token](const auto& entry) { return entry.first == token; });
 }
 
 std::optional<KeyCode> Keyboard::FromName(std::string_view name) {

@@ -2,8 +2,11 @@
 
 #include <bitset>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -57,6 +60,12 @@ public:
     bool GetKeyDown(KeyCode key) const { return wentDown.test(Index(key)); }
     bool GetKeyUp(KeyCode key) const { return wentUp.test(Index(key)); }
 
+    // A layer over the whole app (a full-screen ad) takes the back key before the app does, as a
+    // platform's own overlay would: when a taker answers true to a press of Escape, the press is
+    // not seen as a key-down. Takers are asked in the order they were added.
+    int AddBackTaker(std::function<bool()> taker);
+    void RemoveBackTaker(int token);
+
     // "escape" (or "back"), "enter", "space", "backspace", "a" … "z"; case-insensitive.
     static std::optional<KeyCode> FromName(std::string_view name);
 
@@ -69,6 +78,8 @@ private:
     };
     std::deque<Transition> pending;
     std::bitset<KeyCount> held, wentDown, wentUp;
+    std::vector<std::pair<int, std::function<bool()>>> backTakers;
+    int nextTakerToken = 1;
 };
 
 } // namespace engine

@@ -1,7 +1,9 @@
 #include "engine/platform/LocalAdNetwork.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/Keyboard.h"
 #include "engine/platform/LocalAdPanels.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -22,9 +24,25 @@ std::string Seconds(float seconds) {
 } // namespace
 
 LocalAdNetwork::LocalAdNetwork(GameObject& host, LocalAdSettings settings)
-    : host(host), settings(std::move(settings)), self(std::make_shared<LocalAdNetwork*>(this)) {}
+    : host(host), settings(std::move(settings)), self(std::make_shared<LocalAdNetwork*>(this)),
+      keyboard(host.GetEngine().Services().Find<Keyboard>()) {
+    if (keyboard != nullptr) {
+        backTaker = keyboard->AddBackTaker([self = self] {
+            LocalAdNetwork* network = *self;
+            if (network == nullptr || !(network->IsShowing(AdFormat::Interstitial) ||
+                                        network->IsShowing(AdFormat::RewardedVideo))) {
+                return false;
+            }
+            network->backPressed = true;
+            return true;
+        });
+    }
+}
 
 LocalAdNetwork::~LocalAdNetwork() {
+    if (keyboard != nullptr) {
+        keyboard->RemoveBackTaker(backTaker);
+    }
     *self = nullptr;
     if (GameObject* panels = overlay.Get()) {
         panels->Destroy();
@@ -153,6 +171,10 @@ void LocalAdNetwork::CloseFullScreen() {
 }
 
 void LocalAdNetwork::Update(float seconds) {
+    if (backPressed) {
+        backPressed = false;
+        CloseFullScreen();
+    }
     if (!(seconds > 0)) {
         return;
     }

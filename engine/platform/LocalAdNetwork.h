@@ -11,6 +11,7 @@ namespace engine {
 
 class GameObject;
 class Image;
+class Keyboard;
 class Text;
 
 // Ad formats as the flags an ad network takes them in.
@@ -73,7 +74,7 @@ public:
     // Takes the banner away (full-screen ads close only by themselves or by their button).
     void Hide(int format);
     bool IsShowing(int format) const;
-    // What the close button of the full-screen ad does.
+    // What the close button of the full-screen ad does, and the back key while one shows.
     void CloseFullScreen();
 
     void Update(float seconds);
@@ -137,6 +138,10 @@ private:
     bool locationCheck = true;
     // Cleared when this network goes, so a late button press finds nothing to call.
     std::shared_ptr<LocalAdNetwork*> self;
+    // The back key closes a full-screen ad on its next update, and the app never sees it.
+    Keyboard* keyboard = nullptr;
+    int backTaker = 0;
+    bool backPressed = false;
 };
 
 } // namespace engine

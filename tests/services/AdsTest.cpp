@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Keyboard.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/LocalJsonDatabase.h"
 #include "engine/ui/Button.h"
@@ -72,6 +73,7 @@ public:
             harness.Files(), harness.DataDir() / "remote.json", harness.Engine().MainThread());
         harness.Engine().Services().Provide<engine::RemoteDatabase>(database.get());
         harness.Engine().Services().Provide<engine::DeviceInfo>(&device);
+        harness.Engine().Services().Provide<engine::Keyboard>(&keyboard);
     }
     void Launch() {
         harness.LoadScene(0);
@@ -84,7 +86,19 @@ public:
     engine::LocalAdNetwork& Sdk() { return *Controller().Network(); }
     int PlayTime() { return AnalyticsManager::Instance()->playerData.play_time; }
 
+    // A back-key press as the host delivers it: applied at the start of the next frame. Whether
+    // the app saw it go down in that frame.
+    bool PressBack() {
+        keyboard.QueuePress(engine::KeyCode::Escape);
+        keyboard.BeginFrame();
+        const bool seen = keyboard.GetKeyDown(engine::KeyCode::Escape);
+        harness.Tick(1);
+        keyboard.BeginFrame(); // the release
+        return seen;
+    }
+
     engine::DeviceInfo device;
+    engine::Keyboard keyboard;
     std::unique_ptr<engine::LocalJsonDatabase> database;
     testing_support::EngineHarness harness; // after the services: its engine goes first
 };
@@ -227,6 +241,27 @@ TEST(AdsTest, ARewardedVideoClosedEarlyPaysNothing) {
     run.Play(5);
     EXPECT_EQ(CoinsManager::NumCoins, before);
     EXPECT_EQ(completed, 0);
+}
+
+// A full-screen ad is drawn over the whole app, so the back key closes it (paying nothing for an
+// unfinished video) and never reaches the screens behind it; with no ad up the app gets the key.
+TEST(AdsTest, TheBackKeyClosesAFullScreenAdAndGoesNoFurther) {
+    AdsRun run;
+    run.Launch();
+    run.Play(2);
+    EXPECT_TRUE(run.PressBack()) << "no ad is showing: the app's back key";
+
+    const int before = CoinsManager::NumCoins;
+    int completed = 0;
+    AppodealController::ShowRewardedWithoutDelay([&] { ++completed; });
+    ASSERT_TRUE(run.Sdk().IsShowing(engine::AdFormat::RewardedVideo));
+    run.Play(1);
+    EXPECT_FALSE(run.PressBack());
+    EXPECT_FALSE(run.Sdk().IsShowing(engine::AdFormat::RewardedVideo));
+    run.Play(6);
+    EXPECT_EQ(CoinsManager::NumCoins, before);
+    EXPECT_EQ(completed, 0);
+    EXPECT_TRUE(run.PressBack());
 }
 
 TEST(AdsTest, ThePerNetworkInterstitialFollowsItsStatesAndSaysWhyItWillNotShow) {
