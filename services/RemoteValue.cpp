@@ -1,5 +1,6 @@
 #include "services/RemoteValue.h"
 
+#include "engine/core/Strings.h"
 #include "engine/platform/RemoteDatabase.h"
 
 #include <algorithm>
@@ -10,23 +11,12 @@
 
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && isSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // An optional sign and 1 or more digits, nothing else, in the 32-bit range.
 std::optional<int> ParseInt(std::string_view text) {
     if (text.size() > RemoteValue::MaxNumberText) {
         return std::nullopt;
     }
-    text = Trimmed(text);
+    text = engine::Strings::Trim(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -80,7 +70,7 @@ std::optional<bool> RemoteValue::Bool(const engine::JSONNode& value) {
     if (!value.IsString() || value.AsStringView().size() > MaxNumberText) {
         return std::nullopt;
     }
-    std::string text(Trimmed(value.AsStringView()));
+    std::string text(engine::Strings::Trim(value.AsStringView()));
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (text == "true") {
@@ -119,7 +109,7 @@ std::optional<std::string> RemoteValue::Coins(const engine::JSONNode& value) {
         if (!ParseInt(digits)) {
             return std::nullopt;
         }
-        return std::string(Trimmed(text));
+        return std::string(engine::Strings::Trim(text));
     }
     if (const auto number = JsonInt(value)) {
         return std::to_string(*number);

@@ -1,37 +1,16 @@
 #include "tools/LetterMazeSources.h"
 
+#include "engine/core/Strings.h"
+#include "engine/platform/PosixFileSystem.h"
 #include "tools/LetterMazeBoardFile.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace glyphgarden::tools {
 
 namespace {
-
-std::string_view Trim(std::string_view text) {
-    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && space(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && space(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Level and category names go into board ids and picture file names.
 bool IsName(std::string_view name) {
@@ -50,7 +29,7 @@ template <class F> bool ForEachLine(std::string_view text, F line) {
             end = text.size();
         }
         ++number;
-        const std::string_view trimmed = Trim(text.substr(start, end - start));
+        const std::string_view trimmed = engine::Strings::Trim(text.substr(start, end - start));
         if (!trimmed.empty() && trimmed.front() != '#' && !line(number, trimmed)) {
             return false;
         }
@@ -100,8 +79,8 @@ std::optional<LetterMazeSources::Category> LetterMazeSources::ParseCategory(std:
         if (colon == std::string_view::npos) {
             return Fail(error, where, number, "expected \"Level_Name: WORD, WORD, ...\"");
         }
-        const std::string_view key = Trim(line.substr(0, colon));
-        const std::string_view value = Trim(line.substr(colon + 1));
+        const std::string_view key = engine::Strings::Trim(line.substr(0, colon));
+        const std::string_view value = engine::Strings::Trim(line.substr(colon + 1));
         if (key == "display") {
             if (value.empty() || value.find(',') != std::string_view::npos) {
                 return Fail(error, where, number, "the display name is empty or holds a comma");
@@ -139,7 +118,7 @@ std::optional<std::vector<LetterMazeSources::Category>>
 LetterMazeSources::Load(const std::filesystem::path& contentDir, std::string* error) {
     const std::filesystem::path folder = contentDir / Folder;
     const std::filesystem::path indexFile = folder / IndexFile;
-    const std::optional<std::string> index = ReadFile(indexFile);
+    const std::optional<std::string> index = engine::PosixFileSystem().ReadAll(indexFile);
     if (!index) {
         Fail(error, indexFile.string(), 0, "cannot be read");
         return std::nullopt;
@@ -157,7 +136,7 @@ LetterMazeSources::Load(const std::filesystem::path& contentDir, std::string* er
                         "the category \"" + std::string(name) + "\" appears twice");
         }
         const std::filesystem::path file = folder / (std::string(name) + ".txt");
-        const std::optional<std::string> text = ReadFile(file);
+        const std::optional<std::string> text = engine::PosixFileSystem().ReadAll(file);
         if (!text) {
             return Fail(error, file.string(), 0, "cannot be read");
         }

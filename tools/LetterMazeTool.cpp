@@ -2,6 +2,7 @@
 
 #include "engine/json/JSONNode.h"
 #include "engine/json/JsonWriter.h"
+#include "engine/platform/PosixFileSystem.h"
 #include "games/quillgrove/Utilities.h"
 #include "games/quillgrove/WordBoardCreator.h"
 #include "games/quillgrove/WordBoardGenerator.h"
@@ -24,19 +25,6 @@ using Larkspur::Quillgrove::WordBoardCreator;
 using Larkspur::Quillgrove::WordBoardGenerator;
 
 namespace {
-
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return text.str();
-}
 
 // Whole or not at all: a temporary file renamed over the old one.
 std::optional<std::string> WriteFile(const std::filesystem::path& file, const std::string& text) {
@@ -163,7 +151,7 @@ int LetterMazeTool::Board(const std::string& id, const std::string& category,
 int LetterMazeTool::Check(const std::vector<std::filesystem::path>& files) {
     int failed = 0;
     for (const auto& file : files) {
-        const std::optional<std::string> text = ReadFile(file);
+        const std::optional<std::string> text = engine::PosixFileSystem().ReadAll(file);
         const std::optional<std::string> problem =
             text ? LetterMazeBoardFile::Check(*text) : std::optional<std::string>("cannot be read");
         if (problem) {

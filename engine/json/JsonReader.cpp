@@ -1,5 +1,7 @@
 #include "engine/json/JsonReader.h"
 
+#include "engine/core/Strings.h"
+
 #include <array>
 #include <bit>
 #include <charconv>
@@ -169,24 +171,11 @@ bool Overflows(const char* p, const char* end) {
     return magnitude > 0;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // Four hex digits at p (p + 4 <= end checked by the caller), or -1.
 long ReadHex4(const char* p) {
     long value = 0;
     for (int i = 0; i < 4; ++i) {
-        const int digit = HexValue(p[i]);
+        const int digit = Strings::HexDigit(p[i]);
         if (digit < 0) {
             return -1;
         }

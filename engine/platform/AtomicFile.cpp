@@ -33,6 +33,17 @@ void EnsureReason(FileError& error) {
 
 } // namespace
 
+std::optional<JSONNode>
+AtomicFile::ReadJsonWithFallback(const std::filesystem::path& path,
+                                 const std::function<bool(const JSONNode&)>& accept) {
+    std::optional<JSONNode> parsed;
+    const bool usable = ReadWithFallback(path, [&](std::string_view text) {
+                            parsed = JSONNode::Parse(text);
+                            return parsed && (!accept || accept(*parsed));
+                        }).has_value();
+    return usable ? parsed : std::nullopt;
+}
+
 std::filesystem::path AtomicFile::BackupPath(const std::filesystem::path& path) {
     return WithSuffix(path, ".bak");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/json/JSONNode.h"
 #include "engine/platform/FileSystem.h"
 
 #include <filesystem>
@@ -38,6 +39,12 @@ public:
     std::optional<std::string>
     ReadWithFallback(const std::filesystem::path& path,
                      const std::function<bool(std::string_view)>& accept = {});
+
+    // The first of the primary and the backup that parses as JSON and passes `accept`; nullopt
+    // when neither does, or quietly when there is no file at all.
+    std::optional<JSONNode>
+    ReadJsonWithFallback(const std::filesystem::path& path,
+                         const std::function<bool(const JSONNode&)>& accept = {});
 
     static std::filesystem::path BackupPath(const std::filesystem::path& path);
     static std::filesystem::path TempPath(const std::filesystem::path& path);

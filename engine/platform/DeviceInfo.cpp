@@ -1,5 +1,6 @@
 #include "engine/platform/DeviceInfo.h"
 
+#include "engine/core/Strings.h"
 #include "engine/platform/PosixFileSystem.h"
 
 #include <cstdint>
@@ -10,22 +11,13 @@ namespace engine {
 
 namespace {
 
-std::string Trimmed(std::string_view text) {
-    constexpr std::string_view space = " \t\r\n\v\f";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(space) - first + 1));
-}
-
 std::string FirstLine(const std::filesystem::path& file) {
     PosixFileSystem fs;
     const auto text = fs.ReadAll(file);
     if (!text) {
         return {};
     }
-    return Trimmed(std::string_view(*text).substr(0, text->find('\n')));
+    return std::string(Strings::Trim(std::string_view(*text).substr(0, text->find('\n'))));
 }
 
 // FNV-1a, 64 bits: stable across builds and platforms, unlike std::hash.

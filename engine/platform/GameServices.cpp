@@ -52,13 +52,9 @@ void LocalGameServices::Load() {
     if (!fs.Exists(file) && !fs.Exists(AtomicFile::BackupPath(file))) {
         return;
     }
-    std::optional<JSONNode> parsed;
-    AtomicFile reader(fs);
-    reader.ReadWithFallback(file, [&](std::string_view text) {
-        parsed = JSONNode::Parse(text);
-        return parsed && (*parsed)["scores"].IsObject();
-    });
-    if (!parsed || !(*parsed)["scores"].IsObject()) {
+    const std::optional<JSONNode> parsed = AtomicFile(fs).ReadJsonWithFallback(
+        file, [](const JSONNode& node) { return node["scores"].IsObject(); });
+    if (!parsed) {
         Log::Warning(Tag, "No usable leaderboards in " + file.string() + "; starting empty.");
         return;
     }

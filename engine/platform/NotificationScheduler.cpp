@@ -95,13 +95,9 @@ void LocalNotificationScheduler::Load() {
     if (!fs.Exists(file) && !fs.Exists(AtomicFile::BackupPath(file))) {
         return;
     }
-    std::optional<JSONNode> parsed;
-    AtomicFile reader(fs);
-    reader.ReadWithFallback(file, [&](std::string_view text) {
-        parsed = JSONNode::Parse(text);
-        return parsed && (*parsed)["notifications"].IsArray();
-    });
-    if (!parsed || !(*parsed)["notifications"].IsArray()) {
+    const std::optional<JSONNode> parsed = AtomicFile(fs).ReadJsonWithFallback(
+        file, [](const JSONNode& node) { return node["notifications"].IsArray(); });
+    if (!parsed) {
         Log::Warning(Tag, "No usable notifications in " + file.string() + "; starting empty.");
         return;
     }

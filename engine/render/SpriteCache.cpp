@@ -1,6 +1,7 @@
 #include "engine/render/SpriteCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/LeastRecentlyUsed.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -218,26 +219,12 @@ void SpriteCache::Evict(bool overBudgetOnly) {
             }
         }
     }
-    if (bytes <= BudgetBytes) {
-        return;
-    }
-    // Oldest textures first, but never what this frame drew; their bitmaps stay for a remake.
-    std::vector<std::pair<std::int64_t, std::string>> byAge;
-    for (const auto& [key, entry] : textures) {
-        if (entry.lastUsed < frame) {
-            byAge.emplace_back(entry.lastUsed, key);
-        }
-    }
-    std::sort(byAge.begin(), byAge.end());
-    for (const auto& [age, key] : byAge) {
-        if (bytes <= BudgetBytes) {
-            break;
-        }
-        auto at = textures.find(key);
+    // Textures only: their bitmaps stay for a remake.
+    DropLeastRecentlyUsed(textures, frame, bytes, BudgetBytes, [this](auto at) {
         bytes -= at->second.bytes;
         SDL_DestroyTexture(at->second.texture.texture);
         textures.erase(at);
-    }
+    });
 }
 
 void SpriteCache::EndFrame() {

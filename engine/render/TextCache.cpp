@@ -1,12 +1,12 @@
 #include "engine/render/TextCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/LeastRecentlyUsed.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace engine {
 
@@ -135,21 +135,7 @@ void TextCache::EndFrame() {
             at = next;
         }
     }
-    if (bytes > BudgetBytes) {
-        std::vector<std::pair<std::int64_t, std::string>> byAge;
-        for (const auto& [key, entry] : lines) {
-            if (entry.lastUsed < frame) {
-                byAge.emplace_back(entry.lastUsed, key);
-            }
-        }
-        std::sort(byAge.begin(), byAge.end());
-        for (const auto& [age, key] : byAge) {
-            if (bytes <= BudgetBytes) {
-                break;
-            }
-            Drop(lines.find(key));
-        }
-    }
+    DropLeastRecentlyUsed(lines, frame, bytes, BudgetBytes, [this](auto at) { Drop(at); });
     ++frame;
 }
 

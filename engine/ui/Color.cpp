@@ -1,6 +1,7 @@
 #include "engine/ui/Color.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,22 +9,7 @@
 
 namespace engine {
 
-namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-} // namespace
+namespace {} // namespace
 
 std::optional<Color> Color::TryFromHex(std::string_view hex) {
     if (!hex.empty() && hex.front() == '#') {
@@ -34,8 +20,8 @@ std::optional<Color> Color::TryFromHex(std::string_view hex) {
     }
     float channels[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < hex.size() / 2; ++i) {
-        const int high = HexDigit(hex[2 * i]);
-        const int low = HexDigit(hex[2 * i + 1]);
+        const int high = Strings::HexDigit(hex[2 * i]);
+        const int low = Strings::HexDigit(hex[2 * i + 1]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }

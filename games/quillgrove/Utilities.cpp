@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Resources.h"
 
@@ -33,17 +34,6 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     }
 }
 
-std::string_view Trim(std::string_view text) {
-    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && space(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && space(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 bool Fail(std::string* error, std::string reason) {
     if (error != nullptr) {
         *error = std::move(reason);
@@ -63,7 +53,7 @@ std::optional<WordBoard> Utilities::ParseWordBoard(std::string_view text, std::s
         return std::nullopt;
     }
 
-    const std::string_view sizeText = Trim(fields[2]);
+    const std::string_view sizeText = engine::Strings::Trim(fields[2]);
     std::int32_t size = 0;
     const auto [end, status] =
         std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size);
